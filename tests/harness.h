@@ -1,0 +1,62 @@
+// Runs a built program as a process and collects what it wrote and how it ended.
+#pragma once
+
+#include <cstddef>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Where the program's standard output goes.
+enum class OutputTo {
+  capture,    // a pipe that the harness reads
+  devFull,    // /dev/full: every write fails with ENOSPC
+  closed,     // no descriptor 1 at all
+  brokenPipe, // a pipe whose read end is closed before the program starts
+};
+
+struct Invocation {
+  std::string program = {}; // path of the executable
+  std::vector<std::string> args = {};
+  std::optional<std::string> input = std::string(); // standard input; nullopt closes it
+  bool inputFromFile = false; // standard input is a regular file holding `input`, not a pipe
+  OutputTo output = OutputTo::capture;
+  bool ignoreSigpipe = false;       // the child inherits SIGPIPE ignored
+  std::size_t stopReadingAfter = 0; // close the output pipe after this many bytes; 0: never
+  int timeoutSeconds = 120;         // the child is killed after this long
+};
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int waitStatus = 0;
+  bool timedOut = false;
+
+  [[nodiscard]] bool exited() const;
+  [[nodiscard]] int exitCode() const; // -1 unless it exited
+  [[nodiscard]] int signal() const;   // 0 unless a signal ended it
+  [[nodiscard]] std::string describe() const;
+};
+
+Outcome run(const Invocation &invocation);
+
+// The path of a program of this project, as the build placed it.
+std::string programPath(const std::string &name);
+
+// Shows a text with its invisible bytes spelled out, so that a missing newline stands out.
+std::string visible(const std::string &text);
+
+// Outcome of a run with standard input `input` and no arguments.
+Outcome runWithInput(const std::string &name, const std::string &input);
+
+// Passes when the run ended with `expectedStatus`, wrote exactly `expectedOut` and nothing on
+// standard error.
+testing::AssertionResult endedWith(const Outcome &outcome, const std::string &expectedOut,
+                                   int expectedStatus = 0);
+
+// Names a table row after its `name` member, for readable test names.
+struct RowName {
+  template <class Row> std::string operator()(const testing::TestParamInfo<Row> &info) const {
+    return info.param.name;
+  }
+};
