@@ -20,7 +20,8 @@ TEST_P(Linkage, NeedsOnlyLibc) {
   EXPECT_EQ(needed, "libc.so.6 ");
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Linkage, testing::Values("rangelist", "bitrow"),
+INSTANTIATE_TEST_SUITE_P(Programs, Linkage,
+                         testing::Values("rangelist", "bitrow", "mixecho", "radixecho"),
                          [](const testing::TestParamInfo<std::string> &info) {
                            return info.param;
                          });

@@ -1,0 +1,15 @@
+// mixecho: reads an integer, a real number and a word with one scanf and writes them back.
+#include <cstdio>
+
+#include "outputcheck.h"
+
+int main() {
+  std::puts("input an integer, a float, then a string.");
+  // Read straight into a float: reading a double and narrowing it would round twice.
+  int integer = 0;
+  float real = 0.0F;
+  char word[24] = {}; // the bound below keeps a longer word's first 23 bytes, the rest unread
+  std::scanf("%d %f %23s", &integer, &real, word);
+  std::printf("%d %f %s\n", integer, static_cast<double>(real), word);
+  return finishOutput("mixecho");
+}

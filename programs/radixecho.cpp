@@ -1,0 +1,13 @@
+// radixecho: reads 32 bits in hexadecimal and shows them as unsigned hexadecimal and signed
+// decimal.
+#include <cstdint>
+#include <cstdio>
+
+#include "outputcheck.h"
+
+int main() {
+  unsigned int bits = 0; // what "%x" fills
+  std::scanf("%x", &bits);
+  std::printf("hex: %x dec: %d\n", bits, static_cast<std::int32_t>(bits));
+  return finishOutput("radixecho");
+}
