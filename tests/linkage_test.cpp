@@ -21,7 +21,8 @@ TEST_P(Linkage, NeedsOnlyLibc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Linkage,
-                         testing::Values("rangelist", "bitrow", "mixecho", "radixecho"),
+                         testing::Values("rangelist", "bitrow", "mixecho", "radixecho", "locview",
+                                         "exitarg", "wrapshow", "redefinition", "truthnorm"),
                          [](const testing::TestParamInfo<std::string> &info) {
                            return info.param;
                          });

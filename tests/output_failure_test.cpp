@@ -29,10 +29,8 @@ TEST_P(WriteFailure, IsReportedOnceWithStatusOne) {
 }
 
 const WriterCase writers[] = {
-    {"rangelist", "1\n30\n"},
-    {"bitrow", "5\n"},
-    {"mixecho", "1 2 w\n"},
-    {"radixecho", "ff\n"},
+    {"rangelist", "1\n30\n"}, {"bitrow", "5\n"}, {"mixecho", "1 2 w\n"}, {"radixecho", "ff\n"},
+    {"locview", ""},          {"wrapshow", ""},  {"redefinition", ""},   {"truthnorm", ""},
 };
 
 std::vector<FailureCase> failureCases() {

@@ -110,4 +110,36 @@ TEST(Terminal, RangelistShowsEachPromptBeforeItsRead) {
   EXPECT_EQ(session.exitStatus(), 0);
 }
 
+struct SilentCase {
+  std::string name; // the program
+  std::vector<std::string> args;
+  std::string lastLine;
+  int status;
+};
+
+class TerminalNoRead : public testing::TestWithParam<SilentCase> {};
+
+TEST_P(TerminalNoRead, EndsWithoutWaitingForInput) {
+  const SilentCase &row = GetParam();
+  TerminalSession session(programPath(row.name), row.args);
+  EXPECT_TRUE(session.readUntil(row.lastLine, 5000)) << visible(session.screen());
+  EXPECT_EQ(session.exitStatus(), row.status) << visible(session.screen());
+}
+
+const SilentCase silentCases[] = {
+    {"locview", {}, "Adress of whatever *x is is aaaa\r\n", 0},
+    {"exitarg", {}, "No argument given.\r\n", 255},
+    {"wrapshow", {}, "4294967295\r\n", 0},
+    {"redefinition", {}, "2\r\n", 0},
+    {"truthnorm", {}, "1\r\n", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, TerminalNoRead, testing::ValuesIn(silentCases), RowName());
+
+TEST(Terminal, ExitargWithAnArgumentWritesNothing) {
+  TerminalSession session(programPath("exitarg"), {"300"});
+  EXPECT_EQ(session.exitStatus(), 44);
+  EXPECT_FALSE(session.readUntil("\n", 100)) << visible(session.screen());
+}
+
 } // namespace
