@@ -48,4 +48,15 @@ std::string failureName(const testing::TestParamInfo<FailureCase> &info) {
 
 INSTANTIATE_TEST_SUITE_P(Writers, WriteFailure, testing::ValuesIn(failureCases()), failureName);
 
+TEST(WriteFailure, StopsTheWidestListingEarly) {
+  // Six gigabytes of listing must not be attempted against a full device.
+  Invocation invocation{.program = programPath("rangelist"),
+                        .input = "-2147483648 2147483647\n",
+                        .output = OutputTo::devFull,
+                        .timeoutSeconds = 20};
+  const Outcome outcome = run(invocation);
+  EXPECT_EQ(outcome.exitCode(), 1) << outcome.describe();
+  EXPECT_EQ(outcome.err, "rangelist: write error: No space left on device\n");
+}
+
 } // namespace

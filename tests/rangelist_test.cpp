@@ -1,4 +1,6 @@
 // rangelist: prompts, echo line and listing for typed ends, read as "%d" reads them.
+#include <cstdint>
+#include <random>
 #include <string>
 
 #include "harness.h"
@@ -71,6 +73,95 @@ TEST(Rangelist, ReadsBothEndsFromOneLineOfARegularFile) {
   Invocation invocation{
       .program = programPath("rangelist"), .input = "3 20\n", .inputFromFile = true};
   EXPECT_TRUE(endedWith(run(invocation), prompts + "inputs: 3 20\n7 14 \n"));
+}
+
+// The listing as the walk defines it, computed one integer at a time.
+std::string referenceListing(std::int64_t lowerEnd, std::int64_t upperEnd) {
+  std::string listing;
+  if (lowerEnd > upperEnd) {
+    return listing;
+  }
+  for (std::int64_t current = lowerEnd; current <= upperEnd; ++current) {
+    if (current % 7 == 0) {
+      listing += std::to_string(current) + ' ';
+    }
+  }
+  return listing + '\n';
+}
+
+testing::AssertionResult listsLikeTheReference(std::int64_t lowerEnd, std::int64_t upperEnd) {
+  const std::string ends = std::to_string(lowerEnd) + " " + std::to_string(upperEnd);
+  const Outcome outcome = runWithInput("rangelist", ends + "\n");
+  const std::string wanted =
+      prompts + "inputs: " + ends + "\n" + referenceListing(lowerEnd, upperEnd);
+  if (outcome.out == wanted && outcome.err.empty() && outcome.exitCode() == 0) {
+    return testing::AssertionSuccess();
+  }
+  std::size_t differsAt = 0;
+  while (differsAt < wanted.size() && differsAt < outcome.out.size() &&
+         wanted[differsAt] == outcome.out[differsAt]) {
+    ++differsAt;
+  }
+  const std::size_t from = differsAt < 40 ? 0 : differsAt - 40;
+  return testing::AssertionFailure()
+         << "range " << ends << ": output differs at byte " << differsAt << " of " << wanted.size()
+         << "\nwanted ..." << visible(wanted.substr(from, 80)) << "\ngot    ..."
+         << visible(outcome.out.substr(from, 80)) << "\nexit status " << outcome.exitCode()
+         << ", stderr " << visible(outcome.err);
+}
+
+struct WideCase {
+  std::string name;
+  std::int64_t lowerEnd;
+  std::int64_t upperEnd;
+};
+
+class RangelistWide : public testing::TestWithParam<WideCase> {};
+
+TEST_P(RangelistWide, ListsLikeAWalkOverEveryInteger) {
+  EXPECT_TRUE(listsLikeTheReference(GetParam().lowerEnd, GetParam().upperEnd));
+}
+
+constexpr std::int64_t largest = 2147483647;
+constexpr std::int64_t smallest = -2147483648;
+
+// Whole blocks of 10000 integers are written at once, partial ones and the magnitudes below
+// 10000 one by one: these ranges cross each change of length and sign and each kind of end.
+const WideCase wideCases[] = {
+    {"AcrossZero", -25000, 25000},
+    {"FiveDigitsToSix", 79997, 120003},
+    {"SixDigitsToSeven", 979997, 1020003},
+    {"SevenDigitsToEight", 9979997, 10020003},
+    {"EightDigitsToNine", 99979997, 100020003},
+    {"NineDigitsToTen", 999979997, 1000020003},
+    {"MinusFiveDigitsToSix", -120003, -79997},
+    {"MinusNineDigitsToTen", -1000020003, -999979997},
+    {"UpToLargest", largest - 70001, largest},
+    {"FromSmallest", smallest, smallest + 70001},
+    {"WholeBlocksOnly", 10000, 29999},
+    {"WholeNegativeBlocksOnly", -29999, -10000},
+    {"EndsOnMultiples", 70000, 140000},
+    {"EndsOffMultiples", 10001, 30002},
+    {"EndsJustInsideBlocks", 9999, 30000},
+    {"SingleMultipleInABlock", 20006, 20006},
+    {"SingleNegativeMultiple", -20006, -20006},
+    {"SingleNonMultipleInABlock", 20007, 20007},
+    {"LargestAlone", largest, largest},
+    {"SmallestAlone", smallest, smallest},
+    {"Wide", -20000000, 20000000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ranges, RangelistWide, testing::ValuesIn(wideCases), RowName());
+
+TEST(RangelistWide, RandomRangesListLikeTheReference) {
+  std::mt19937_64 random(
+      20261222); // NOLINT(cert-msc32-c,cert-msc51-cpp): fixed for repeatable runs
+  std::uniform_int_distribution<std::int64_t> anywhere(smallest, largest);
+  std::uniform_int_distribution<std::int64_t> length(0, 200000);
+  for (int i = 0; i < 60; ++i) {
+    const std::int64_t lowerEnd = std::min(anywhere(random), largest - 200000);
+    ASSERT_TRUE(listsLikeTheReference(lowerEnd, lowerEnd + length(random)));
+  }
 }
 
 } // namespace
