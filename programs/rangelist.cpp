@@ -26,7 +26,7 @@ struct BlockText {
   char prefix[maxPrefixDigits];
   int prefixLength = 0; // 0 until the text is first made
   int entryLength = 0;
-  int entries = 0;
+  std::size_t length = 0; // bytes of text in use
   char text[maxEntries * maxEntryLength];
 };
 
@@ -52,7 +52,6 @@ void makeBlockText(BlockText &block, bool negative, std::int64_t prefix) {
       negative ? blockSize - 1 - (blockStart + blockSize - 1) % 7 : (7 - blockStart % 7) % 7;
   const std::int64_t step = negative ? -7 : 7;
   char *entry = block.text;
-  block.entries = 0;
   for (; last >= 0 && last < blockSize; last += step, entry += block.entryLength) {
     char *digit = entry;
     if (negative) {
@@ -65,8 +64,8 @@ void makeBlockText(BlockText &block, bool negative, std::int64_t prefix) {
       *digit++ = static_cast<char>('0' + last / scale % 10);
     }
     *digit = ' ';
-    ++block.entries;
   }
+  block.length = static_cast<std::size_t>(entry - block.text);
 }
 
 // Brings the block's text to `prefix`, rewriting in each entry only the digits that changed.
@@ -86,7 +85,7 @@ void fillBlockText(BlockText &block, bool negative, std::int64_t prefix) {
   }
   // One changed digit at a time across all entries: a few strided stores per entry.
   char *const firstDigits = block.text + (negative ? 1 : 0);
-  const char *const end = block.text + block.entries * block.entryLength;
+  const char *const end = block.text + block.length;
   for (int at = firstChanged; at < length; ++at) {
     for (char *digit = firstDigits + at; digit < end; digit += block.entryLength) {
       *digit = digits[at];
@@ -110,8 +109,7 @@ int listMultiplesOfSeven(std::int64_t lowerEnd, std::int64_t upperEnd) {
     if (prefix > 0 && lowerEnd <= blockFirst && blockLast <= upperEnd) {
       BlockText &block = blocks[(negative ? patterns : 0) + prefix % patterns];
       fillBlockText(block, negative, prefix);
-      std::fwrite(block.text, 1, static_cast<std::size_t>(block.entries * block.entryLength),
-                  stdout);
+      std::fwrite(block.text, 1, block.length, stdout);
       multiple = firstMultipleFrom(blockLast + 1);
     } else {
       writeMultiple(multiple);

@@ -3,10 +3,11 @@
 
 #include "outputcheck.h"
 
-int a = 1; // NOLINT: the global that the local a below hides; never read or written
+int a = 1; // the global that the local a below hides; never read or written
 
 int main() {
-  const int a = 2; // NOLINT(misc-shadow): hiding the global is what this program shows
+  // cppcheck-suppress shadowVariable ; hiding the global a is what this program shows
+  const int a = 2;
   std::printf("%d\n", a);
   return finishOutput("redefinition");
 }

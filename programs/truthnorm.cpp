@@ -4,6 +4,7 @@
 #include "outputcheck.h"
 
 int main() {
-  std::printf("%d\n", static_cast<int>(!!42)); // NOLINT(readability-implicit-bool-conversion)
+  // NOLINTNEXTLINE(readability-implicit-bool-conversion): the int-to-bool step is the subject
+  std::printf("%d\n", static_cast<int>(!!42));
   return finishOutput("truthnorm");
 }

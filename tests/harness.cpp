@@ -11,10 +11,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <utility>
 
 #include "program_paths.h"
 
@@ -37,34 +39,39 @@ void closeIfOpen(int &fd) {
   }
 }
 
-// Only the sanitizers' settings pass from the caller's environment to the program.
-std::vector<std::string> fixedEnvironment() {
-  std::vector<std::string> environment = {"LC_ALL=C", "PATH=/usr/bin:/bin"};
-  for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char *value = std::getenv(name)) { // NOLINT(concurrency-mt-unsafe): one thread
-      environment.push_back(std::string(name) + "=" + value);
+// Starts the program with its standard streams on the given descriptors (-1: closed).
+pid_t spawn(const Invocation &invocation, char *const argv[], char *const envp[], int inputFd,
+            int outputFd, int errorFd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  const std::pair<int, int> streams[] = {
+      {inputFd, STDIN_FILENO}, {outputFd, STDOUT_FILENO}, {errorFd, STDERR_FILENO}};
+  for (const auto &[from, to] : streams) {
+    if (from >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, from, to);
+    } else {
+      posix_spawn_file_actions_addclose(&actions, to);
     }
   }
-  return environment;
-}
-
-// In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void execChild(const Invocation &invocation, char *const argv[], char *const envp[],
-                            int inputFd, int outputFd, int errorFd) {
-  std::signal(SIGPIPE, invocation.ignoreSigpipe ? SIG_IGN : SIG_DFL);
-  if (inputFd >= 0) {
-    dup2(inputFd, STDIN_FILENO);
-  } else {
-    close(STDIN_FILENO);
+  // The harness ignores SIGPIPE; the program inherits that only when asked to.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  if (!invocation.ignoreSigpipe) {
+    sigaddset(&defaults, SIGPIPE);
   }
-  if (outputFd >= 0) {
-    dup2(outputFd, STDOUT_FILENO);
-  } else {
-    close(STDOUT_FILENO);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  pid_t child = -1;
+  const int error = posix_spawn(&child, argv[0], &actions, &attributes, argv, envp);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) {
+    errno = error;
+    fail("posix_spawn " + invocation.program);
   }
-  dup2(errorFd, STDERR_FILENO);
-  execve(argv[0], argv, envp);
-  _exit(127);
+  return child;
 }
 
 // An unlinked temporary file that holds `content`, open for reading at its start.
@@ -87,6 +94,25 @@ long long millisecondsNow() {
 }
 
 } // namespace
+
+// Only the sanitizers' settings pass from the caller's environment to the program.
+std::vector<std::string> fixedEnvironment() {
+  std::vector<std::string> environment = {"LC_ALL=C", "PATH=/usr/bin:/bin"};
+  for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char *value = std::getenv(name)) { // NOLINT(concurrency-mt-unsafe): one thread
+      environment.push_back(std::string(name) + "=" + value);
+    }
+  }
+  return environment;
+}
+
+// The pointers to each text, then a null pointer, as execve takes them.
+std::vector<char *> nullTerminated(std::vector<std::string> &texts) {
+  std::vector<char *> pointers(texts.size() + 1, nullptr);
+  std::transform(texts.begin(), texts.end(), pointers.begin(),
+                 [](std::string &text) { return text.data(); });
+  return pointers;
+}
 
 bool Outcome::exited() const {
   return !timedOut && WIFEXITED(waitStatus);
@@ -118,17 +144,9 @@ Outcome run(const Invocation &invocation) {
 
   std::vector<std::string> words = {invocation.program};
   words.insert(words.end(), invocation.args.begin(), invocation.args.end());
-  std::vector<char *> argv;
-  for (std::string &word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<char *> argv = nullTerminated(words);
   std::vector<std::string> environment = fixedEnvironment();
-  std::vector<char *> envp;
-  for (std::string &entry : environment) {
-    envp.push_back(entry.data());
-  }
-  envp.push_back(nullptr);
+  std::vector<char *> envp = nullTerminated(environment);
 
   std::array<int, 2> inputPipe = {-1, -1};
   std::array<int, 2> outputPipe = {-1, -1};
@@ -159,13 +177,8 @@ Outcome run(const Invocation &invocation) {
   }
   makePipe(errorPipe);
 
-  const pid_t child = fork();
-  if (child < 0) {
-    fail("fork");
-  }
-  if (child == 0) {
-    execChild(invocation, argv.data(), envp.data(), inputPipe[0], childOutput, errorPipe[1]);
-  }
+  const pid_t child =
+      spawn(invocation, argv.data(), envp.data(), inputPipe[0], childOutput, errorPipe[1]);
   closeIfOpen(inputPipe[0]);
   closeIfOpen(errorPipe[1]);
   if (invocation.output == OutputTo::devFull) {
@@ -242,12 +255,12 @@ Outcome run(const Invocation &invocation) {
 }
 
 std::string programPath(const std::string &name) {
-  for (const ProgramPath &entry : programPaths) {
-    if (name == entry.name) {
-      return entry.path;
-    }
+  const auto *entry = std::find_if(std::begin(programPaths), std::end(programPaths),
+                                   [&](const ProgramPath &path) { return name == path.name; });
+  if (entry == std::end(programPaths)) {
+    throw std::invalid_argument("no program named " + name);
   }
-  throw std::invalid_argument("no program named " + name);
+  return entry->path;
 }
 
 std::string visible(const std::string &text) {
@@ -272,7 +285,8 @@ std::string visible(const std::string &text) {
   return shown + "\"";
 }
 
-Outcome runWithInput(const std::string &name, const std::string &input) {
+Outcome runWithInput(const std::string &name, // NOLINT(bugprone-easily-swappable-parameters)
+                     const std::string &input) {
   Invocation invocation;
   invocation.program = programPath(name);
   invocation.input = input;

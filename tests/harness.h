@@ -40,6 +40,12 @@ struct Outcome {
 
 Outcome run(const Invocation &invocation);
 
+// The environment of every run: nothing of the caller's but the sanitizers' settings.
+std::vector<std::string> fixedEnvironment();
+
+// Pointers to each text, then a null pointer, as execve takes them.
+std::vector<char *> nullTerminated(std::vector<std::string> &texts);
+
 // The path of a program of this project, as the build placed it.
 std::string programPath(const std::string &name);
 
@@ -47,7 +53,8 @@ std::string programPath(const std::string &name);
 std::string visible(const std::string &text);
 
 // Outcome of a run with standard input `input` and no arguments.
-Outcome runWithInput(const std::string &name, const std::string &input);
+Outcome runWithInput(const std::string &name, // NOLINT(bugprone-easily-swappable-parameters)
+                     const std::string &input);
 
 // Passes when the run ended with `expectedStatus`, wrote exactly `expectedOut` and nothing on
 // standard error.

@@ -1,4 +1,5 @@
 // Output that cannot be written: a program reports it on standard error and ends with status 1.
+#include <csignal>
 #include <string>
 
 #include "harness.h"
@@ -20,8 +21,10 @@ class WriteFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(WriteFailure, IsReportedOnceWithStatusOne) {
   const FailureCase &row = GetParam();
-  Invocation invocation{
-      .program = programPath(row.writer.name), .input = row.writer.input, .output = row.output};
+  Invocation invocation{.program = programPath(row.writer.name),
+                        .input = row.writer.input,
+                        .output = row.output,
+                        .ignoreSigpipe = true};
   const Outcome outcome = run(invocation);
   EXPECT_EQ(outcome.exitCode(), 1) << outcome.describe();
   EXPECT_EQ(outcome.err, row.writer.name + ": write error: " + row.reason + "\n")
@@ -33,17 +36,31 @@ const WriterCase writers[] = {
     {"locview", ""},          {"wrapshow", ""},  {"redefinition", ""},   {"truthnorm", ""},
 };
 
+class DefaultSigpipe : public testing::TestWithParam<WriterCase> {};
+
+TEST_P(DefaultSigpipe, EndsQuietlyOnAPipeWithoutReader) {
+  const WriterCase &writer = GetParam();
+  const Outcome outcome = run(
+      {.program = programPath(writer.name), .input = writer.input, .output = OutputTo::brokenPipe});
+  EXPECT_EQ(outcome.signal(), SIGPIPE) << outcome.describe();
+  EXPECT_EQ(outcome.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, DefaultSigpipe, testing::ValuesIn(writers), RowName());
+
 std::vector<FailureCase> failureCases() {
   std::vector<FailureCase> cases;
   for (const WriterCase &writer : writers) {
     cases.push_back({writer, OutputTo::devFull, "No space left on device"});
     cases.push_back({writer, OutputTo::closed, "Bad file descriptor"});
+    cases.push_back({writer, OutputTo::brokenPipe, "Broken pipe"});
   }
   return cases;
 }
 
 std::string failureName(const testing::TestParamInfo<FailureCase> &info) {
-  return info.param.writer.name + (info.param.output == OutputTo::devFull ? "_DevFull" : "_Closed");
+  const char *const outputs[] = {"", "_DevFull", "_Closed", "_BrokenPipe"};
+  return info.param.writer.name + outputs[static_cast<int>(info.param.output)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, WriteFailure, testing::ValuesIn(failureCases()), failureName);
@@ -57,6 +74,45 @@ TEST(WriteFailure, StopsTheWidestListingEarly) {
   const Outcome outcome = run(invocation);
   EXPECT_EQ(outcome.exitCode(), 1) << outcome.describe();
   EXPECT_EQ(outcome.err, "rangelist: write error: No space left on device\n");
+}
+
+const std::string widestInput = "-2147483648\n2147483647\n";
+
+// The first `count` bytes that rangelist writes for the widest range.
+std::string widestStart(std::size_t count) {
+  std::string text = "input lower end:\ninput upper end:\ninputs: -2147483648 2147483647\n";
+  for (long long multiple = -2147483646; text.size() < count; multiple += 7) {
+    text += std::to_string(multiple) + ' ';
+  }
+  return text.substr(0, count);
+}
+
+TEST(BrokenPipe, ReaderLeavingEarlyEndsTheWidestListingBySigpipe) {
+  const Outcome outcome = run({.program = programPath("rangelist"),
+                               .input = widestInput,
+                               .stopReadingAfter = 100,
+                               .timeoutSeconds = 20});
+  EXPECT_EQ(outcome.signal(), SIGPIPE) << outcome.describe();
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out.substr(0, 100), widestStart(100));
+}
+
+TEST(BrokenPipe, HeadTakesTheStartAndExitsZero) {
+  const std::string pipeline = "printf '%s' \"$1\" | \"$0\" | head -c 100";
+  const Outcome outcome = run({.program = "/bin/sh",
+                               .args = {"-c", pipeline, programPath("rangelist"), widestInput},
+                               .timeoutSeconds = 20});
+  EXPECT_TRUE(endedWith(outcome, widestStart(100)));
+}
+
+TEST(BrokenPipe, IgnoredSigpipeReportsTheWidestListingsWriteError) {
+  const Outcome outcome = run({.program = programPath("rangelist"),
+                               .input = widestInput,
+                               .output = OutputTo::brokenPipe,
+                               .ignoreSigpipe = true,
+                               .timeoutSeconds = 20});
+  EXPECT_EQ(outcome.exitCode(), 1) << outcome.describe();
+  EXPECT_EQ(outcome.err, "rangelist: write error: Broken pipe\n");
 }
 
 } // namespace

@@ -154,8 +154,8 @@ const WideCase wideCases[] = {
 INSTANTIATE_TEST_SUITE_P(Ranges, RangelistWide, testing::ValuesIn(wideCases), RowName());
 
 TEST(RangelistWide, RandomRangesListLikeTheReference) {
-  std::mt19937_64 random(
-      20261222); // NOLINT(cert-msc32-c,cert-msc51-cpp): fixed for repeatable runs
+  // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed makes every run the same
+  std::mt19937_64 random(20261222);
   std::uniform_int_distribution<std::int64_t> anywhere(smallest, largest);
   std::uniform_int_distribution<std::int64_t> length(0, 200000);
   for (int i = 0; i < 60; ++i) {

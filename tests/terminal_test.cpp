@@ -21,6 +21,11 @@ public:
     if (openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) {
       throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
     }
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), args.begin(), args.end());
+    const std::vector<char *> argv = nullTerminated(words);
+    std::vector<std::string> environment = fixedEnvironment();
+    const std::vector<char *> envp = nullTerminated(environment);
     child_ = fork();
     if (child_ == 0) {
       setsid();
@@ -30,14 +35,7 @@ public:
       close(slave);
       close(master_);
       std::signal(SIGPIPE, SIG_DFL);
-      std::vector<char *> argv = {const_cast<char *>(program.c_str())}; // NOLINT
-      for (const std::string &arg : args) {
-        argv.push_back(const_cast<char *>(arg.c_str())); // NOLINT
-      }
-      argv.push_back(nullptr);
-      char lcAll[] = "LC_ALL=C";
-      char *const envp[] = {lcAll, nullptr};
-      execve(program.c_str(), argv.data(), envp);
+      execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
     close(slave);
