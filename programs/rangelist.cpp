@@ -48,11 +48,11 @@ void makeBlockText(BlockText &block, bool negative, std::int64_t prefix) {
   const int signLength = negative ? 1 : 0;
   block.entryLength = signLength + block.prefixLength + lastDigits + 1;
   const std::int64_t blockStart = prefix * blockSize;
-  std::int64_t last =
+  std::int64_t lastFour =
       negative ? blockSize - 1 - (blockStart + blockSize - 1) % 7 : (7 - blockStart % 7) % 7;
   const std::int64_t step = negative ? -7 : 7;
   char *entry = block.text;
-  for (; last >= 0 && last < blockSize; last += step, entry += block.entryLength) {
+  for (; lastFour >= 0 && lastFour < blockSize; lastFour += step, entry += block.entryLength) {
     char *digit = entry;
     if (negative) {
       *digit++ = '-';
@@ -61,7 +61,7 @@ void makeBlockText(BlockText &block, bool negative, std::int64_t prefix) {
       *digit++ = block.prefix[i];
     }
     for (std::int64_t scale = blockSize / 10; scale > 0; scale /= 10) {
-      *digit++ = static_cast<char>('0' + last / scale % 10);
+      *digit++ = static_cast<char>('0' + lastFour / scale % 10);
     }
     *digit = ' ';
   }

@@ -99,7 +99,7 @@ long long millisecondsNow() {
 std::vector<std::string> fixedEnvironment() {
   std::vector<std::string> environment = {"LC_ALL=C", "PATH=/usr/bin:/bin"};
   for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char *value = std::getenv(name)) { // NOLINT(concurrency-mt-unsafe): one thread
+    if (const char *value = std::getenv(name)) {
       environment.push_back(std::string(name) + "=" + value);
     }
   }

@@ -27,4 +27,19 @@ INSTANTIATE_TEST_SUITE_P(Programs, Linkage,
                            return info.param;
                          });
 
+TEST(Linkage, RedefinitionKeepsItsGlobalAHoldingOne) {
+  const std::string program = programPath("redefinition");
+  const Outcome symbols = run({.program = "/usr/bin/nm", .args = {program}});
+  const std::size_t at = symbols.out.find(" D a\n");
+  ASSERT_NE(at, std::string::npos) << "no initialized global a: " << symbols.describe();
+  const std::size_t lineStart = symbols.out.rfind('\n', at) + 1; // 0 on the first line
+  const unsigned long long address =
+      std::stoull(symbols.out.substr(lineStart, at - lineStart), nullptr, 16);
+  const Outcome contents =
+      run({.program = "/usr/bin/objdump",
+           .args = {"-s", "-j", ".data", "--start-address=" + std::to_string(address),
+                    "--stop-address=" + std::to_string(address + 4), program}});
+  EXPECT_NE(contents.out.find(" 01000000 "), std::string::npos) << contents.describe();
+}
+
 } // namespace
