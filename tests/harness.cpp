@@ -303,3 +303,16 @@ testing::AssertionResult endedWith(const Outcome &outcome, const std::string &ex
          << "wanted exit status " << expectedStatus << ", stdout " << visible(expectedOut)
          << " and empty stderr\ngot " << outcome.describe();
 }
+
+std::string referenceListing(std::int64_t lowerEnd, std::int64_t upperEnd) {
+  std::string listing;
+  if (lowerEnd > upperEnd) {
+    return listing;
+  }
+  for (std::int64_t current = lowerEnd; current <= upperEnd; ++current) {
+    if (current % 7 == 0) {
+      listing += std::to_string(current) + ' ';
+    }
+  }
+  return listing + '\n';
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ std::string programPath(const std::string &name);
 
 // Shows a text with its invisible bytes spelled out, so that a missing newline stands out.
 std::string visible(const std::string &text);
+
+// What rangelist lists after its echo line, computed one integer at a time.
+std::string referenceListing(std::int64_t lowerEnd, std::int64_t upperEnd);
 
 // Outcome of a run with standard input `input` and no arguments.
 Outcome runWithInput(const std::string &name, // NOLINT(bugprone-easily-swappable-parameters)

@@ -170,16 +170,9 @@ std::string rangelistShape(const std::string &out) {
       !readDecimal(out, at, upperEnd) || !consume(out, at, "\n")) {
     return "no prompts and echo line";
   }
-  std::string listing;
-  for (std::int64_t current = lowerEnd; current <= upperEnd; ++current) {
-    if (current % 7 == 0) {
-      listing += std::to_string(current) + ' ';
-    }
-  }
-  if (lowerEnd <= upperEnd) {
-    listing += '\n';
-  }
-  return out.compare(at, std::string::npos, listing) == 0 ? "" : "wrong listing";
+  return out.compare(at, std::string::npos, referenceListing(lowerEnd, upperEnd)) == 0
+             ? ""
+             : "wrong listing";
 }
 
 std::string bitrowShape(const std::string &out) {

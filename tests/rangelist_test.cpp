@@ -75,20 +75,6 @@ TEST(Rangelist, ReadsBothEndsFromOneLineOfARegularFile) {
   EXPECT_TRUE(endedWith(run(invocation), prompts + "inputs: 3 20\n7 14 \n"));
 }
 
-// The listing as the walk defines it, computed one integer at a time.
-std::string referenceListing(std::int64_t lowerEnd, std::int64_t upperEnd) {
-  std::string listing;
-  if (lowerEnd > upperEnd) {
-    return listing;
-  }
-  for (std::int64_t current = lowerEnd; current <= upperEnd; ++current) {
-    if (current % 7 == 0) {
-      listing += std::to_string(current) + ' ';
-    }
-  }
-  return listing + '\n';
-}
-
 testing::AssertionResult listsLikeTheReference(std::int64_t lowerEnd, std::int64_t upperEnd) {
   const std::string ends = std::to_string(lowerEnd) + " " + std::to_string(upperEnd);
   const Outcome outcome = runWithInput("rangelist", ends + "\n");
