@@ -181,11 +181,7 @@ Outcome run(const Invocation &invocation) {
       spawn(invocation, argv.data(), envp.data(), inputPipe[0], childOutput, errorPipe[1]);
   closeIfOpen(inputPipe[0]);
   closeIfOpen(errorPipe[1]);
-  if (invocation.output == OutputTo::devFull) {
-    close(childOutput);
-  } else {
-    closeIfOpen(outputPipe[1]);
-  }
+  closeIfOpen(childOutput); // the write end of the output pipe, or /dev/full
 
   Outcome outcome;
   const std::string noInput;

@@ -80,10 +80,9 @@ const std::string widestInput = "-2147483648\n2147483647\n";
 
 // The first `count` bytes that rangelist writes for the widest range.
 std::string widestStart(std::size_t count) {
-  std::string text = "input lower end:\ninput upper end:\ninputs: -2147483648 2147483647\n";
-  for (long long multiple = -2147483646; text.size() < count; multiple += 7) {
-    text += std::to_string(multiple) + ' ';
-  }
+  const std::string text =
+      "input lower end:\ninput upper end:\ninputs: -2147483648 2147483647\n" +
+      referenceListing(-2147483648, -2147483648 + 7 * static_cast<std::int64_t>(count));
   return text.substr(0, count);
 }
 
