@@ -1,31 +1,112 @@
-// Each program needs the C library alone at run time.
+// Each program needs the C library alone at run time and is hardened as distributions build.
 #include <string>
+#include <vector>
 
 #include "harness.h"
 
 namespace {
 
+const std::string programNames[] = {"rangelist", "bitrow",   "mixecho",      "radixecho", "locview",
+                                    "exitarg",   "wrapshow", "redefinition", "truthnorm"};
+
+std::string programName(const testing::TestParamInfo<std::string> &info) {
+  return info.param;
+}
+
+std::string readelf(const std::vector<std::string> &options, const std::string &program) {
+  std::vector<std::string> args = {"-W"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back(programPath(program));
+  const Outcome outcome = run({.program = "/usr/bin/readelf", .args = args});
+  EXPECT_EQ(outcome.exitCode(), 0) << outcome.describe();
+  return outcome.out;
+}
+
+bool contains(const std::string &text, const std::string &part) {
+  return text.find(part) != std::string::npos;
+}
+
 class Linkage : public testing::TestWithParam<std::string> {};
 
 TEST_P(Linkage, NeedsOnlyLibc) {
-  Invocation invocation{.program = "/usr/bin/readelf", .args = {"-d", programPath(GetParam())}};
-  const Outcome outcome = run(invocation);
-  ASSERT_EQ(outcome.exitCode(), 0) << outcome.describe();
+  const std::string dynamic = readelf({"-d"}, GetParam());
   std::string needed;
-  for (std::size_t at = outcome.out.find("(NEEDED)"); at != std::string::npos;
-       at = outcome.out.find("(NEEDED)", at + 1)) {
-    const std::size_t open = outcome.out.find('[', at);
-    needed += outcome.out.substr(open + 1, outcome.out.find(']', open) - open - 1) + " ";
+  for (std::size_t at = dynamic.find("(NEEDED)"); at != std::string::npos;
+       at = dynamic.find("(NEEDED)", at + 1)) {
+    const std::size_t open = dynamic.find('[', at);
+    needed += dynamic.substr(open + 1, dynamic.find(']', open) - open - 1) + " ";
   }
   EXPECT_EQ(needed, "libc.so.6 ");
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Linkage,
-                         testing::Values("rangelist", "bitrow", "mixecho", "radixecho", "locview",
-                                         "exitarg", "wrapshow", "redefinition", "truthnorm"),
-                         [](const testing::TestParamInfo<std::string> &info) {
-                           return info.param;
-                         });
+INSTANTIATE_TEST_SUITE_P(Programs, Linkage, testing::ValuesIn(programNames), programName);
+
+struct HardeningCase {
+  std::string name;    // the program
+  bool usesPrintf;     // formatted output, which fortified glibc checks
+  bool guardsItsStack; // a local text buffer or a local whose address is passed on
+};
+
+class Hardening : public testing::TestWithParam<HardeningCase> {};
+
+TEST_P(Hardening, IsAPieWithFullRelro) {
+  const std::string headers = readelf({"-h", "-l", "-d"}, GetParam().name);
+  EXPECT_TRUE(contains(headers, "Type:                              DYN")) << headers;
+  EXPECT_TRUE(contains(headers, "GNU_RELRO")) << headers;
+  EXPECT_TRUE(contains(headers, "(BIND_NOW)") || contains(headers, "(FLAGS)              BIND_NOW"))
+      << headers;
+  EXPECT_TRUE(contains(headers, "Flags: NOW PIE")) << headers;
+}
+
+// The imported symbols, one name a line.
+std::string importedSymbols(const std::string &program) {
+  const std::string table = readelf({"--dyn-syms"}, program);
+  std::string names;
+  for (std::size_t lineStart = 0; lineStart < table.size();) {
+    std::size_t lineEnd = table.find('\n', lineStart);
+    if (lineEnd == std::string::npos) {
+      lineEnd = table.size();
+    }
+    const std::string line = table.substr(lineStart, lineEnd - lineStart);
+    // "UND name@VERSION (n)": the name follows the section index.
+    if (const std::size_t at = line.find(" UND "); at != std::string::npos) {
+      const std::string name = line.substr(at + 5);
+      names += name.substr(0, name.find_first_of("@ ")) + "\n";
+    }
+    lineStart = lineEnd + 1;
+  }
+  return names;
+}
+
+TEST_P(Hardening, CallsFortifiedFormattedOutput) {
+  const HardeningCase &row = GetParam();
+  const std::string symbols = importedSymbols(row.name);
+#ifdef __clang__
+  // glibc fortifies printf in C++ through GCC's __builtin_va_arg_pack, which Clang lacks.
+  GTEST_SKIP() << "Clang cannot call glibc's fortified printf from C++";
+#endif
+  if (row.usesPrintf) {
+    EXPECT_TRUE(contains(symbols, "\n__printf_chk\n")) << symbols;
+  }
+  EXPECT_FALSE(contains(symbols, "\nprintf\n")) << symbols;
+  EXPECT_FALSE(contains(symbols, "\nfprintf\n")) << symbols;
+}
+
+TEST_P(Hardening, GuardsLocalBuffersWithTheStackProtector) {
+  const HardeningCase &row = GetParam();
+  if (row.guardsItsStack) {
+    EXPECT_TRUE(contains(importedSymbols(row.name), "\n__stack_chk_fail\n"))
+        << importedSymbols(row.name);
+  }
+}
+
+const HardeningCase hardeningCases[] = {
+    {"rangelist", true, true}, {"bitrow", true, true},        {"mixecho", true, true},
+    {"radixecho", true, true}, {"locview", true, true},       {"exitarg", false, false},
+    {"wrapshow", true, false}, {"redefinition", true, false}, {"truthnorm", true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, Hardening, testing::ValuesIn(hardeningCases), RowName());
 
 TEST(Linkage, RedefinitionKeepsItsGlobalAHoldingOne) {
   const std::string program = programPath("redefinition");
