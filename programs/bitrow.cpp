@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "outputcheck.h"
+#include "streamcheck.h"
 
 int main() {
   char text[20] = {}; // empty text, value 0, when fgets reads nothing
   std::fgets(text, sizeof text, stdin);
+  StreamErrnos errnos;
+  keepReadErrno(errnos);
   // strtol gives 64 bits; the Integer keeps the low 32 of them.
   auto value = static_cast<std::int32_t>(std::strtol(text, nullptr, 0));
   std::printf("%d", value);
@@ -24,5 +26,5 @@ int main() {
     std::printf("%d", digit);
   }
   std::putchar('\n');
-  return finishOutput("bitrow");
+  return finishStreams("bitrow", errnos);
 }

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "outputcheck.h"
+#include "streamcheck.h"
 
 namespace {
 
@@ -28,5 +28,5 @@ int main() {
   std::printf("Address of a is %x\n", lowBits(&a));
   printLoc(a);
   printPointerLoc(&a);
-  return finishOutput("locview");
+  return finishStreams("locview");
 }

@@ -1,7 +1,7 @@
 // mixecho: reads an integer, a real number and a word with one scanf and writes them back.
 #include <cstdio>
 
-#include "outputcheck.h"
+#include "streamcheck.h"
 
 int main() {
   std::puts("input an integer, a float, then a string.");
@@ -10,6 +10,8 @@ int main() {
   float real = 0.0F;
   char word[24] = {}; // the bound below keeps a longer word's first 23 bytes, the rest unread
   std::scanf("%d %f %23s", &integer, &real, word);
+  StreamErrnos errnos;
+  keepReadErrno(errnos);
   std::printf("%d %f %s\n", integer, static_cast<double>(real), word);
-  return finishOutput("mixecho");
+  return finishStreams("mixecho", errnos);
 }

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "outputcheck.h"
+#include "streamcheck.h"
 
 int main() {
   unsigned int bits = 0; // what "%x" fills
   std::scanf("%x", &bits);
+  StreamErrnos errnos;
+  keepReadErrno(errnos);
   std::printf("hex: %x dec: %d\n", bits, static_cast<std::int32_t>(bits));
-  return finishOutput("radixecho");
+  return finishStreams("radixecho", errnos);
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "outputcheck.h"
+#include "streamcheck.h"
 
 namespace {
 
@@ -130,15 +130,17 @@ int main() {
   std::fflush(stdin); // cppcheck-suppress fflushOnInputStream ; defined here, discards nothing
   int lowerEnd = 0;
   std::scanf("%d", &lowerEnd);
+  StreamErrnos errnos;
+  keepReadErrno(errnos);
   std::puts("input upper end:");
   std::fflush(stdin); // cppcheck-suppress fflushOnInputStream ; defined here, discards nothing
   int upperEnd = 0;
   std::scanf("%d", &upperEnd);
+  keepReadErrno(errnos);
   std::printf("inputs: %d %d\n", lowerEnd, upperEnd);
 
-  int writeErrno = 0;
   if (lowerEnd <= upperEnd) {
-    writeErrno = listMultiplesOfSeven(lowerEnd, upperEnd);
+    errnos.write = listMultiplesOfSeven(lowerEnd, upperEnd);
   }
-  return finishOutput("rangelist", writeErrno);
+  return finishStreams("rangelist", errnos);
 }

@@ -1,7 +1,7 @@
 // redefinition: inside main a local a hides the global a.
 #include <cstdio>
 
-#include "outputcheck.h"
+#include "streamcheck.h"
 
 int a = 1; // the global that the local a below hides; never read or written
 
@@ -9,5 +9,5 @@ int main() {
   // cppcheck-suppress shadowVariable ; hiding the global a is what this program shows
   const int a = 2;
   std::printf("%d\n", a);
-  return finishOutput("redefinition");
+  return finishStreams("redefinition");
 }

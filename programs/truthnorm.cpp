@@ -1,10 +1,10 @@
 // truthnorm: negating a nonzero value twice gives 1.
 #include <cstdio>
 
-#include "outputcheck.h"
+#include "streamcheck.h"
 
 int main() {
   // NOLINTNEXTLINE(readability-implicit-bool-conversion): the int-to-bool step is the subject
   std::printf("%d\n", static_cast<int>(!!42));
-  return finishOutput("truthnorm");
+  return finishStreams("truthnorm");
 }

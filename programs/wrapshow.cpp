@@ -1,10 +1,10 @@
 // wrapshow: the Integer -1 read as unsigned is 4294967295.
 #include <cstdio>
 
-#include "outputcheck.h"
+#include "streamcheck.h"
 
 int main() {
   const int value = -1;
   std::printf("%u\n", static_cast<unsigned int>(value));
-  return finishOutput("wrapshow");
+  return finishStreams("wrapshow");
 }

@@ -67,9 +67,4 @@ const LineCase lineCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lines, BitrowTable, testing::ValuesIn(lineCases), RowName());
 
-TEST(Bitrow, ClosedStandardInputIsZero) {
-  Invocation invocation{.program = programPath("bitrow"), .args = {"7"}, .input = std::nullopt};
-  EXPECT_TRUE(endedWith(run(invocation), "0[CONTROL]as hex 0\n0000000000000000\n"));
-}
-
 } // namespace

@@ -1,5 +1,5 @@
-// Starts a program with a fixed environment, feeds its standard input while reading its
-// output, so that neither side can block the other, and waits for it.
+// Starts a program with a fixed environment in a process group of its own, feeds its standard
+// input while reading its output, so that neither side can block the other, and waits for it.
 #include "harness.h"
 
 #include <algorithm>
@@ -11,10 +11,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <pty.h>
 #include <stdexcept>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -26,8 +30,8 @@ namespace {
   throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-void makePipe(std::array<int, 2> &ends) {
-  if (pipe2(ends.data(), O_CLOEXEC) != 0) {
+void makePipe(std::array<int, 2> &ends, int flags = 0) {
+  if (pipe2(ends.data(), O_CLOEXEC | flags) != 0) {
     fail("pipe2");
   }
 }
@@ -39,40 +43,141 @@ void closeIfOpen(int &fd) {
   }
 }
 
-// Starts the program with its standard streams on the given descriptors (-1: closed).
-pid_t spawn(const Invocation &invocation, char *const argv[], char *const envp[], int inputFd,
-            int outputFd, int errorFd) {
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  const std::pair<int, int> streams[] = {
-      {inputFd, STDIN_FILENO}, {outputFd, STDOUT_FILENO}, {errorFd, STDERR_FILENO}};
-  for (const auto &[from, to] : streams) {
-    if (from >= 0) {
-      posix_spawn_file_actions_adddup2(&actions, from, to);
-    } else {
-      posix_spawn_file_actions_addclose(&actions, to);
+// A descriptor that the harness holds and closes when it goes out of scope.
+class Descriptor {
+public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor &) = delete;
+  Descriptor &operator=(const Descriptor &) = delete;
+  ~Descriptor() { closeIfOpen(fd_); }
+  Descriptor &operator=(int fd) {
+    closeIfOpen(fd_);
+    fd_ = fd;
+    return *this;
+  }
+  int &fd() { return fd_; }
+  [[nodiscard]] int get() const { return fd_; }
+
+private:
+  int fd_ = -1;
+};
+
+// The standard streams of the child, as the harness sets them up (-1: closed).
+struct ChildStreams {
+  int input = -1;
+  int output = -1;
+  int error = -1;
+};
+
+// The started program: killed with its whole process group and reaped unless it was waited
+// for, whatever way the test leaves.
+class Child {
+public:
+  Child(const Invocation &invocation, char *const argv[], char *const envp[],
+        const ChildStreams &streams) {
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ < 0) {
+      fail("fork");
+    }
+    if (pid_ == 0) {
+      // Only async-signal-safe calls from here to execve.
+      setpgid(0, 0);
+      endWithParent(parent);
+      const std::pair<int, int> moves[] = {{streams.input, STDIN_FILENO},
+                                           {streams.output, STDOUT_FILENO},
+                                           {streams.error, STDERR_FILENO}};
+      for (const auto &[from, to] : moves) {
+        if (from < 0) {
+          close(to);
+        } else if (dup2(from, to) < 0) {
+          _exit(126);
+        }
+      }
+      // The harness ignores SIGPIPE; the program inherits that only when asked to.
+      signal(SIGPIPE, invocation.ignoreSigpipe ? SIG_IGN : SIG_DFL);
+      if (invocation.stackLimitKiB != 0) {
+        const rlim_t bytes = invocation.stackLimitKiB * 1024;
+        const rlimit limit{bytes, bytes};
+        if (setrlimit(RLIMIT_STACK, &limit) != 0) {
+          _exit(126);
+        }
+      }
+      execve(argv[0], argv, envp);
+      _exit(127);
+    }
+    // Also from the parent's side, so that a kill on timeout cannot come before the child's
+    // own setpgid.
+    setpgid(pid_, pid_);
+  }
+  Child(const Child &) = delete;
+  Child &operator=(const Child &) = delete;
+  ~Child() {
+    if (!reaped_) {
+      killGroup();
+      waitpid(pid_, nullptr, 0);
     }
   }
-  // The harness ignores SIGPIPE; the program inherits that only when asked to.
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  if (!invocation.ignoreSigpipe) {
-    sigaddset(&defaults, SIGPIPE);
+
+  [[nodiscard]] pid_t pid() const { return pid_; }
+
+  void killGroup() const { kill(-pid_, SIGKILL); }
+
+  // True once the child has ended; it stays a zombie, so that its counters can still be read.
+  [[nodiscard]] bool ended() const {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid_;
   }
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  pid_t child = -1;
-  const int error = posix_spawn(&child, argv[0], &actions, &attributes, argv, envp);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (error != 0) {
-    errno = error;
-    fail("posix_spawn " + invocation.program);
+
+  // The write system calls that the ended child made, from the kernel's accounting.
+  [[nodiscard]] long long writeCalls() const {
+    std::FILE *io = std::fopen(("/proc/" + std::to_string(pid_) + "/io").c_str(), "re");
+    long long count = -1;
+    if (io != nullptr) {
+      char line[128];
+      while (std::fgets(line, sizeof line, io) != nullptr) {
+        if (std::sscanf(line, "syscw: %lld", &count) == 1) {
+          break;
+        }
+      }
+      std::fclose(io);
+    }
+    return count;
   }
-  return child;
-}
+
+  // Whether the child is blocked reading its standard input, as the kernel reports its system
+  // call: read (0) on descriptor 0.
+  [[nodiscard]] bool waitsOnInput() const {
+    std::FILE *call = std::fopen(("/proc/" + std::to_string(pid_) + "/syscall").c_str(), "re");
+    bool reading = false;
+    if (call != nullptr) {
+      char text[32] = {};
+      reading =
+          std::fgets(text, sizeof text, call) != nullptr && std::strncmp(text, "0 0x0 ", 6) == 0;
+      std::fclose(call);
+    }
+    return reading;
+  }
+
+  // Ends whatever is left of the child's process group, then collects its status.
+  int reap() {
+    killGroup();
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0) {
+      if (errno != EINTR) {
+        fail("waitpid");
+      }
+    }
+    reaped_ = true;
+    return status;
+  }
+
+private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+};
 
 // An unlinked temporary file that holds `content`, open for reading at its start.
 int inputFile(const std::string &content) {
@@ -87,6 +192,28 @@ int inputFile(const std::string &content) {
   return fd;
 }
 
+// A memory file sealed against writing: every write fails with EPERM.
+int writeSealedFile() {
+  const int fd = memfd_create("sealed", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0 || fcntl(fd, F_ADD_SEALS, F_SEAL_WRITE) != 0) {
+    fail("memfd_create");
+  }
+  return fd;
+}
+
+// The slave side of a new pseudo-terminal; `master` receives the other side.
+int terminal(Descriptor &master) {
+  int masterFd = -1;
+  int slaveFd = -1;
+  if (openpty(&masterFd, &slaveFd, nullptr, nullptr, nullptr) != 0) {
+    fail("openpty");
+  }
+  fcntl(masterFd, F_SETFD, FD_CLOEXEC);
+  fcntl(slaveFd, F_SETFD, FD_CLOEXEC);
+  master = masterFd;
+  return slaveFd;
+}
+
 long long millisecondsNow() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -94,6 +221,13 @@ long long millisecondsNow() {
 }
 
 } // namespace
+
+void endWithParent(pid_t parent) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) {
+    _exit(126); // the parent died before the signal was set up
+  }
+}
 
 // Only the sanitizers' settings pass from the caller's environment to the program.
 std::vector<std::string> fixedEnvironment() {
@@ -148,105 +282,159 @@ Outcome run(const Invocation &invocation) {
   std::vector<std::string> environment = fixedEnvironment();
   std::vector<char *> envp = nullTerminated(environment);
 
-  std::array<int, 2> inputPipe = {-1, -1};
-  std::array<int, 2> outputPipe = {-1, -1};
-  std::array<int, 2> errorPipe = {-1, -1};
-  if (invocation.input && invocation.inputFromFile) {
-    inputPipe[0] = inputFile(*invocation.input);
-  } else if (invocation.input) {
-    makePipe(inputPipe);
+  // The child's ends, closed here once it has started, and the harness's own ends.
+  Descriptor childInput;
+  Descriptor childOutput;
+  Descriptor childError;
+  Descriptor toChild;
+  Descriptor fromOutput;
+  Descriptor fromError;
+  Descriptor heldOpen; // the empty pipe's write end, or the terminal's master, until the end
+  const std::string noInput;
+  const std::string &input = invocation.input ? *invocation.input : noInput;
+  if (invocation.input) {
+    std::array<int, 2> ends = {-1, -1};
+    switch (invocation.inputFrom) {
+    case InputFrom::pipe:
+      makePipe(ends);
+      childInput = ends[0];
+      toChild = ends[1];
+      break;
+    case InputFrom::file:
+      childInput = inputFile(input);
+      break;
+    case InputFrom::directory:
+      childInput = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      break;
+    case InputFrom::emptyNonBlockingPipe:
+      makePipe(ends, O_NONBLOCK);
+      childInput = ends[0];
+      heldOpen = ends[1];
+      break;
+    case InputFrom::hangingUpTerminal:
+      childInput = terminal(heldOpen);
+      break;
+    }
   }
-  int childOutput = -1;
+  std::array<int, 2> ends = {-1, -1};
+  Descriptor hungUpMaster;
   switch (invocation.output) {
   case OutputTo::capture:
   case OutputTo::brokenPipe:
-    makePipe(outputPipe);
-    childOutput = outputPipe[1];
+    makePipe(ends);
+    fromOutput = ends[0];
+    childOutput = ends[1];
     break;
   case OutputTo::devFull:
     childOutput = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    if (childOutput < 0) {
-      fail("open /dev/full");
-    }
     break;
   case OutputTo::closed:
     break;
+  case OutputTo::writeSealedFile:
+    childOutput = writeSealedFile();
+    break;
+  case OutputTo::hungUpTerminal:
+    childOutput = terminal(hungUpMaster);
+    hungUpMaster = -1;
+    break;
   }
   if (invocation.output == OutputTo::brokenPipe) {
-    closeIfOpen(outputPipe[0]);
+    fromOutput = -1;
   }
-  makePipe(errorPipe);
+  makePipe(ends);
+  fromError = ends[0];
+  childError = ends[1];
 
-  const pid_t child =
-      spawn(invocation, argv.data(), envp.data(), inputPipe[0], childOutput, errorPipe[1]);
-  closeIfOpen(inputPipe[0]);
-  closeIfOpen(errorPipe[1]);
-  closeIfOpen(childOutput); // the write end of the output pipe, or /dev/full
+  Child child(invocation, argv.data(), envp.data(),
+              {childInput.get(), childOutput.get(), childError.get()});
+  childInput = -1;
+  childOutput = -1;
+  childError = -1;
 
   Outcome outcome;
-  const std::string noInput;
-  const std::string &input = invocation.input ? *invocation.input : noInput;
-  std::size_t written = 0;
-  int &toChild = inputPipe[1];
-  int &fromOutput = outputPipe[0];
-  int &fromError = errorPipe[0];
-  if (toChild >= 0) {
-    fcntl(toChild, F_SETFL, O_NONBLOCK);
-    if (input.empty()) {
-      closeIfOpen(toChild);
+  const long long deadline = millisecondsNow() + invocation.timeoutSeconds * 1000LL;
+  if (invocation.input && invocation.inputFrom == InputFrom::hangingUpTerminal) {
+    // What `input` holds is typed ahead; the terminal hangs up once the program waits for more.
+    if (write(heldOpen.get(), input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+      fail("typing on the terminal");
     }
+    while (!child.waitsOnInput() && !child.ended() && millisecondsNow() < deadline) {
+      usleep(1000);
+    }
+    heldOpen = -1;
   }
 
-  const long long deadline = millisecondsNow() + invocation.timeoutSeconds * 1000LL;
+  std::size_t written = 0;
+  std::size_t outputBytes = 0;
+  if (toChild.get() >= 0) {
+    fcntl(toChild.get(), F_SETFL, O_NONBLOCK);
+    if (input.empty()) {
+      toChild = -1;
+    }
+  }
   std::vector<char> buffer(1 << 16);
-  while (toChild >= 0 || fromOutput >= 0 || fromError >= 0) {
+  while (toChild.get() >= 0 || fromOutput.get() >= 0 || fromError.get() >= 0) {
     const long long left = deadline - millisecondsNow();
     if (left <= 0) {
       outcome.timedOut = true;
-      kill(child, SIGKILL);
       break;
     }
-    std::array<pollfd, 3> watched = {pollfd{toChild, POLLOUT, 0}, pollfd{fromOutput, POLLIN, 0},
-                                     pollfd{fromError, POLLIN, 0}};
+    std::array<pollfd, 3> watched = {pollfd{toChild.get(), POLLOUT, 0},
+                                     pollfd{fromOutput.get(), POLLIN, 0},
+                                     pollfd{fromError.get(), POLLIN, 0}};
     if (poll(watched.data(), watched.size(), static_cast<int>(std::min(left, 1000LL))) < 0) {
       if (errno == EINTR) {
         continue;
       }
       fail("poll");
     }
-    if (toChild >= 0 && watched[0].revents != 0) {
-      const ssize_t count = write(toChild, input.data() + written, input.size() - written);
+    if (toChild.get() >= 0 && watched[0].revents != 0) {
+      const ssize_t count = write(toChild.get(), input.data() + written, input.size() - written);
       if (count > 0) {
         written += static_cast<std::size_t>(count);
       }
       if (written == input.size() || (count < 0 && errno != EAGAIN && errno != EINTR)) {
-        closeIfOpen(toChild); // all written, or the program no longer reads
+        toChild = -1; // all written, or the program no longer reads
       }
     }
-    for (auto [index, fd, text] :
+    for (auto [index, from, text] :
          {std::tuple{1, &fromOutput, &outcome.out}, std::tuple{2, &fromError, &outcome.err}}) {
-      if (*fd < 0 || watched[static_cast<std::size_t>(index)].revents == 0) {
+      if (from->get() < 0 || watched[static_cast<std::size_t>(index)].revents == 0) {
         continue;
       }
-      const ssize_t count = read(*fd, buffer.data(), buffer.size());
+      const ssize_t count = read(from->get(), buffer.data(), buffer.size());
       if (count > 0) {
-        text->append(buffer.data(), static_cast<std::size_t>(count));
+        const std::string_view piece(buffer.data(), static_cast<std::size_t>(count));
+        if (index == 1 && invocation.onOutput) {
+          invocation.onOutput(piece);
+        } else {
+          text->append(piece);
+        }
+        if (index == 1) {
+          outputBytes += piece.size();
+        }
       } else if (count == 0 || errno != EINTR) {
-        closeIfOpen(*fd);
+        *from = -1;
       }
     }
-    if (invocation.stopReadingAfter != 0 && outcome.out.size() >= invocation.stopReadingAfter) {
-      closeIfOpen(fromOutput);
+    if (invocation.stopReadingAfter != 0 && outputBytes >= invocation.stopReadingAfter) {
+      fromOutput = -1;
     }
   }
-  closeIfOpen(toChild);
-  closeIfOpen(fromOutput);
-  closeIfOpen(fromError);
-  while (waitpid(child, &outcome.waitStatus, 0) < 0) {
-    if (errno != EINTR) {
-      fail("waitpid");
+  // The streams are closed, but the program may still run: wait for it up to the deadline.
+  while (!outcome.timedOut && !child.ended()) {
+    if (millisecondsNow() >= deadline) {
+      outcome.timedOut = true;
+    } else {
+      usleep(1000);
     }
   }
+  if (outcome.timedOut) {
+    child.killGroup();
+  } else {
+    outcome.writeCalls = child.writeCalls();
+  }
+  outcome.waitStatus = child.reap();
   return outcome;
 }
 

@@ -3,28 +3,46 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
 #include <vector>
+
+// Where the program's standard input comes from, when `Invocation::input` holds a text.
+enum class InputFrom {
+  pipe,                 // a pipe that the harness fills with `input`
+  file,                 // a regular file holding `input`
+  directory,            // the directory /: every read fails with EISDIR
+  emptyNonBlockingPipe, // an empty pipe in non-blocking mode: every read fails with EAGAIN
+  hangingUpTerminal,    // a terminal, `input` typed ahead, that hangs up once the program
+                        // waits on it for more: that read fails with EIO
+};
 
 // Where the program's standard output goes.
 enum class OutputTo {
-  capture,    // a pipe that the harness reads
-  devFull,    // /dev/full: every write fails with ENOSPC
-  closed,     // no descriptor 1 at all
-  brokenPipe, // a pipe whose read end is closed before the program starts
+  capture,         // a pipe that the harness reads
+  devFull,         // /dev/full: every write fails with ENOSPC
+  closed,          // no descriptor 1 at all
+  brokenPipe,      // a pipe whose read end is closed before the program starts
+  writeSealedFile, // a sealed memory file: every write fails with EPERM
+  hungUpTerminal,  // a terminal that has hung up: line-buffered, every write fails with EIO
 };
 
 struct Invocation {
   std::string program = {}; // path of the executable
   std::vector<std::string> args = {};
   std::optional<std::string> input = std::string(); // standard input; nullopt closes it
-  bool inputFromFile = false; // standard input is a regular file holding `input`, not a pipe
+  InputFrom inputFrom = InputFrom::pipe;
   OutputTo output = OutputTo::capture;
+  // Takes standard output piece by piece as it comes, instead of `Outcome::out`.
+  std::function<void(std::string_view)> onOutput = {};
   bool ignoreSigpipe = false;       // the child inherits SIGPIPE ignored
   std::size_t stopReadingAfter = 0; // close the output pipe after this many bytes; 0: never
-  int timeoutSeconds = 120;         // the child is killed after this long
+  std::size_t stackLimitKiB = 0;    // the child's stack limit (ulimit -s); 0: as inherited
+  int timeoutSeconds = 120;         // then the child and its process group are killed
 };
 
 struct Outcome {
@@ -32,6 +50,7 @@ struct Outcome {
   std::string err;
   int waitStatus = 0;
   bool timedOut = false;
+  long long writeCalls = -1; // the write system calls that the program made; -1: unknown
 
   [[nodiscard]] bool exited() const;
   [[nodiscard]] int exitCode() const; // -1 unless it exited
@@ -39,7 +58,12 @@ struct Outcome {
   [[nodiscard]] std::string describe() const;
 };
 
+// Starts the program in a process group of its own, which ends with it: on timeout, when the
+// test fails midway and when the test process itself dies.
 Outcome run(const Invocation &invocation);
+
+// Called in a freshly forked child of `parent`: the child is killed when the parent dies.
+void endWithParent(pid_t parent);
 
 // The environment of every run: nothing of the caller's but the sanitizers' settings.
 std::vector<std::string> fixedEnvironment();

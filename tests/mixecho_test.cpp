@@ -110,10 +110,4 @@ const EchoCase echoCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, MixechoTable, testing::ValuesIn(echoCases), RowName());
 
-TEST(Mixecho, ClosedStandardInputAssignsNothing) {
-  Invocation invocation{
-      .program = programPath("mixecho"), .args = {"1", "2", "w"}, .input = std::nullopt};
-  EXPECT_TRUE(endedWith(run(invocation), prompt + "0 0.000000 \n"));
-}
-
 } // namespace

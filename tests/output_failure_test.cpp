@@ -12,6 +12,7 @@ struct WriterCase {
 };
 
 struct FailureCase {
+  std::string name;
   WriterCase writer;
   OutputTo output;
   std::string reason;
@@ -51,29 +52,42 @@ INSTANTIATE_TEST_SUITE_P(Writers, DefaultSigpipe, testing::ValuesIn(writers), Ro
 std::vector<FailureCase> failureCases() {
   std::vector<FailureCase> cases;
   for (const WriterCase &writer : writers) {
-    cases.push_back({writer, OutputTo::devFull, "No space left on device"});
-    cases.push_back({writer, OutputTo::closed, "Bad file descriptor"});
-    cases.push_back({writer, OutputTo::brokenPipe, "Broken pipe"});
+    // Standard output is fully buffered on all but the terminal: the final flush fails there.
+    // On the terminal, line-buffered, the first line fails, before the final flush.
+    cases.push_back(
+        {writer.name + "_DevFull", writer, OutputTo::devFull, "No space left on device"});
+    cases.push_back({writer.name + "_Closed", writer, OutputTo::closed, "Bad file descriptor"});
+    cases.push_back({writer.name + "_BrokenPipe", writer, OutputTo::brokenPipe, "Broken pipe"});
+    cases.push_back({writer.name + "_WriteSealedFile", writer, OutputTo::writeSealedFile,
+                     "Operation not permitted"});
+    cases.push_back(
+        {writer.name + "_HungUpTerminal", writer, OutputTo::hungUpTerminal, "Input/output error"});
   }
+  // Without a listing rangelist writes nothing after the echo line, so only the flush fails.
+  const WriterCase noListing = {"rangelist", "20\n10\n"};
+  cases.push_back(
+      {"rangelist_NoListing_DevFull", noListing, OutputTo::devFull, "No space left on device"});
+  cases.push_back(
+      {"rangelist_NoListing_Closed", noListing, OutputTo::closed, "Bad file descriptor"});
+  cases.push_back({"rangelist_NoListing_HungUpTerminal", noListing, OutputTo::hungUpTerminal,
+                   "Input/output error"});
   return cases;
 }
 
-std::string failureName(const testing::TestParamInfo<FailureCase> &info) {
-  const char *const outputs[] = {"", "_DevFull", "_Closed", "_BrokenPipe"};
-  return info.param.writer.name + outputs[static_cast<int>(info.param.output)];
-}
+INSTANTIATE_TEST_SUITE_P(Writers, WriteFailure, testing::ValuesIn(failureCases()), RowName());
 
-INSTANTIATE_TEST_SUITE_P(Writers, WriteFailure, testing::ValuesIn(failureCases()), failureName);
-
-TEST(WriteFailure, StopsTheWidestListingEarly) {
-  // Six gigabytes of listing must not be attempted against a full device.
-  Invocation invocation{.program = programPath("rangelist"),
-                        .input = "-2147483648 2147483647\n",
-                        .output = OutputTo::devFull,
-                        .timeoutSeconds = 20};
-  const Outcome outcome = run(invocation);
-  EXPECT_EQ(outcome.exitCode(), 1) << outcome.describe();
-  EXPECT_EQ(outcome.err, "rangelist: write error: No space left on device\n");
+TEST(WriteFailure, StopsTheWidestListingAtTheFirstFailedWrite) {
+  // Six gigabytes of listing must not be attempted against a full device: the kernel counts
+  // the program's write calls.
+  for (const OutputTo output : {OutputTo::devFull, OutputTo::writeSealedFile}) {
+    const Outcome outcome = run({.program = programPath("rangelist"),
+                                 .input = "-2147483648 2147483647\n",
+                                 .output = output,
+                                 .timeoutSeconds = 60});
+    EXPECT_EQ(outcome.exitCode(), 1) << outcome.describe();
+    EXPECT_GE(outcome.writeCalls, 1);
+    EXPECT_LE(outcome.writeCalls, 3) << "the walk went on after its first failed write";
+  }
 }
 
 const std::string widestInput = "-2147483648\n2147483647\n";

@@ -59,9 +59,4 @@ const HexCase hexCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, RadixechoTable, testing::ValuesIn(hexCases), RowName());
 
-TEST(Radixecho, ClosedStandardInputReadsNothing) {
-  Invocation invocation{.program = programPath("radixecho"), .args = {"ff"}, .input = std::nullopt};
-  EXPECT_TRUE(endedWith(run(invocation), "hex: 0 dec: 0\n"));
-}
-
 } // namespace

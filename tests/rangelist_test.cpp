@@ -57,11 +57,6 @@ const RangeCase rangeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RangelistTable, testing::ValuesIn(rangeCases), RowName());
 
-TEST(Rangelist, ClosedStandardInputReadsBothEndsAsZero) {
-  Invocation invocation{.program = programPath("rangelist"), .input = std::nullopt};
-  EXPECT_TRUE(endedWith(run(invocation), prompts + "inputs: 0 0\n0 \n"));
-}
-
 TEST(Rangelist, ArgumentsChangeNothing) {
   Invocation invocation{
       .program = programPath("rangelist"), .args = {"-x", "5", "--help"}, .input = "1\n30\n"};
@@ -71,7 +66,7 @@ TEST(Rangelist, ArgumentsChangeNothing) {
 TEST(Rangelist, ReadsBothEndsFromOneLineOfARegularFile) {
   // On a file the flush before each read moves the file offset back; nothing may be lost.
   Invocation invocation{
-      .program = programPath("rangelist"), .input = "3 20\n", .inputFromFile = true};
+      .program = programPath("rangelist"), .input = "3 20\n", .inputFrom = InputFrom::file};
   EXPECT_TRUE(endedWith(run(invocation), prompts + "inputs: 3 20\n7 14 \n"));
 }
 

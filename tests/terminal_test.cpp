@@ -26,9 +26,11 @@ public:
     const std::vector<char *> argv = nullTerminated(words);
     std::vector<std::string> environment = fixedEnvironment();
     const std::vector<char *> envp = nullTerminated(environment);
+    const pid_t parent = getpid();
     child_ = fork();
     if (child_ == 0) {
-      setsid();
+      setsid(); // a session and process group of its own, with the terminal as its terminal
+      endWithParent(parent);
       dup2(slave, STDIN_FILENO);
       dup2(slave, STDOUT_FILENO);
       dup2(slave, STDERR_FILENO);
@@ -45,7 +47,8 @@ public:
   ~TerminalSession() {
     close(master_);
     if (child_ > 0 && !waited_) {
-      kill(child_, SIGKILL);
+      kill(-child_, SIGKILL);
+      kill(child_, SIGKILL); // in case it ended before its setsid
       waitpid(child_, nullptr, 0);
     }
   }

@@ -1,0 +1,55 @@
+// The last step of every program that reads or writes: input that could not be read and output
+// that could not be written must not end as success.
+#pragma once
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+// The errno of the first failure on each standard stream, kept when it was seen, before later
+// calls could change it; 0 where none was seen or the program did not look.
+struct StreamErrnos {
+  int read = 0;
+  int write = 0; // only for a program that looks after each write
+};
+
+// Call right after each read of standard input. The end of input and text that is no number
+// are no error; only the stream's error indicator counts.
+inline void keepReadErrno(StreamErrnos &errnos) {
+  if (errnos.read == 0 && std::ferror(stdin) != 0) {
+    errnos.read = errno;
+  }
+}
+
+// One line on standard error: "NAME: read error: REASON", without a reason if none is known.
+inline void reportStreamError(const char *programName, const char *what, int cause) {
+  if (cause == 0) {
+    std::fprintf(stderr, "%s: %s error\n", programName, what);
+  } else {
+    std::fprintf(stderr, "%s: %s error: %s\n", programName, what, std::strerror(cause));
+  }
+}
+
+// Flushes standard output and gives the exit status: 0, or 1 after saying on standard error
+// that standard input had a read error and, on the line after, why the first failed write
+// failed.
+inline int finishStreams(const char *programName, const StreamErrnos &errnos = {}) {
+  int writeCause = errnos.write;
+  const bool failedBefore = std::ferror(stdout) != 0;
+  if (failedBefore && writeCause == 0) {
+    writeCause = errno; // the last call was the write that failed
+  }
+  errno = 0;
+  const bool flushFailed = std::fflush(stdout) != 0;
+  if (writeCause == 0) {
+    writeCause = errno;
+  }
+  const bool readFailed = std::ferror(stdin) != 0;
+  if (readFailed) {
+    reportStreamError(programName, "read", errnos.read);
+  }
+  if (failedBefore || flushFailed) {
+    reportStreamError(programName, "write", writeCause);
+  }
+  return readFailed || failedBefore || flushFailed ? 1 : 0;
+}
