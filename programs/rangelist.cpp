@@ -1,4 +1,5 @@
 // rangelist: lists the multiples of seven between two typed ends, both ends included.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -8,31 +9,57 @@
 
 namespace {
 
-// The walk writes the multiples of seven a block at a time wherever a whole block lies in the
+// The walk writes the multiples of seven a group at a time wherever a whole group lies in the
 // range. A block is the 10000 integers of one sign whose magnitudes share every decimal digit
-// but the last four, their prefix. Which last four digits its multiples have depends only on
-// the prefix modulo 7, so a block's text is one of seven patterns per sign with the prefix
-// written into every entry. Successive blocks of one pattern have prefixes 7 apart, which
-// differ in their last digit or two: the walk keeps one text per pattern and sign and
-// rewrites only the digits that changed, so its cost follows the output, not the range.
+// but the last four, their prefix; a group is the seven blocks whose prefixes run from a
+// multiple of seven, 7g, to 7g + 6: 70000 integers, exactly 10000 of them multiples of seven.
+// Which last four digits a block's multiples have depends only on its prefix modulo 7, so all
+// groups of one sign and prefix length share one text but for the prefixes. The walk keeps
+// that text and, from one group to the next, rewrites in each entry only the prefix digits
+// that changed, mostly the last two: its cost follows the output, not the range.
 constexpr std::int64_t blockSize = 10000;
 constexpr int lastDigits = 4;
-constexpr int maxEntries = 1429;   // multiples of seven among 10000 consecutive integers
+constexpr int groupBlocks = 7;
+constexpr std::int64_t groupSize = groupBlocks * blockSize;
+constexpr int groupEntries = 10000;
 constexpr int maxPrefixDigits = 6; // 214748, the largest prefix of a whole block of Integers
 constexpr int maxEntryLength = 1 + maxPrefixDigits + lastDigits + 1; // sign, digits, blank
-constexpr int patterns = 7;
+// No write is larger than a pipe holds: a larger one would stall the reader until it is done.
+constexpr std::size_t pieceSize = 65536;
 
-struct BlockText {
-  char prefix[maxPrefixDigits];
+struct GroupText {
+  bool negative = false;
   int prefixLength = 0; // 0 until the text is first made
   int entryLength = 0;
-  std::size_t length = 0; // bytes of text in use
-  char text[maxEntries * maxEntryLength];
+  char prefixes[groupBlocks][maxPrefixDigits]; // each block's prefix digits, in text order
+  std::size_t blockEnds[groupBlocks];          // where each block's entries end, in text order
+  char text[groupEntries * maxEntryLength];
 };
 
 std::int64_t firstMultipleFrom(std::int64_t value) {
   const std::int64_t remainder = ((value % 7) + 7) % 7;
   return remainder == 0 ? value : value + 7 - remainder;
+}
+
+int digitCount(std::int64_t value) {
+  int count = 1;
+  for (; value >= 10; value /= 10) {
+    ++count;
+  }
+  return count;
+}
+
+// A group is written whole only where its seven prefixes have one length; below 10, prefix 0
+// stands for magnitudes of every length.
+bool hasOnePrefixLength(std::int64_t group) {
+  return group * groupBlocks >= 10 &&
+         digitCount(group * groupBlocks) == digitCount(group * groupBlocks + groupBlocks - 1);
+}
+
+// The prefix of the block at `position` in the text: the text runs in ascending order of value,
+// so downwards in magnitude for a negative group.
+std::int64_t prefixAt(bool negative, std::int64_t group, int position) {
+  return group * groupBlocks + (negative ? groupBlocks - 1 - position : position);
 }
 
 void writeMultiple(std::int64_t multiple) {
@@ -42,81 +69,103 @@ void writeMultiple(std::int64_t multiple) {
   std::fwrite(text, 1, static_cast<std::size_t>(end - text), stdout);
 }
 
-// Writes every entry of the block: sign, prefix, last four digits, blank. The entries run in
-// ascending order of value, so downwards in magnitude for a negative block.
-void makeBlockText(BlockText &block, bool negative, std::int64_t prefix) {
-  const int signLength = negative ? 1 : 0;
-  block.entryLength = signLength + block.prefixLength + lastDigits + 1;
-  const std::int64_t blockStart = prefix * blockSize;
-  std::int64_t lastFour =
-      negative ? blockSize - 1 - (blockStart + blockSize - 1) % 7 : (7 - blockStart % 7) % 7;
-  const std::int64_t step = negative ? -7 : 7;
-  char *entry = block.text;
-  for (; lastFour >= 0 && lastFour < blockSize; lastFour += step, entry += block.entryLength) {
-    char *digit = entry;
-    if (negative) {
-      *digit++ = '-';
+// Writes every entry of the group: sign, prefix, last four digits, blank.
+void makeGroupText(GroupText &text, bool negative, std::int64_t group) {
+  text.negative = negative;
+  text.prefixLength = digitCount(group * groupBlocks);
+  text.entryLength = (negative ? 1 : 0) + text.prefixLength + lastDigits + 1;
+  char *entry = text.text;
+  for (int position = 0; position < groupBlocks; ++position) {
+    const std::int64_t prefix = prefixAt(negative, group, position);
+    std::to_chars(text.prefixes[position], text.prefixes[position] + maxPrefixDigits, prefix);
+    const std::int64_t blockStart = prefix * blockSize;
+    std::int64_t lastFour =
+        negative ? blockSize - 1 - (blockStart + blockSize - 1) % 7 : (7 - blockStart % 7) % 7;
+    const std::int64_t step = negative ? -7 : 7;
+    for (; lastFour >= 0 && lastFour < blockSize; lastFour += step, entry += text.entryLength) {
+      char *digit = entry;
+      if (negative) {
+        *digit++ = '-';
+      }
+      digit =
+          std::copy(text.prefixes[position], text.prefixes[position] + text.prefixLength, digit);
+      for (std::int64_t scale = blockSize / 10; scale > 0; scale /= 10) {
+        *digit++ = static_cast<char>('0' + lastFour / scale % 10);
+      }
+      *digit = ' ';
     }
-    for (int i = 0; i < block.prefixLength; ++i) {
-      *digit++ = block.prefix[i];
-    }
-    for (std::int64_t scale = blockSize / 10; scale > 0; scale /= 10) {
-      *digit++ = static_cast<char>('0' + lastFour / scale % 10);
-    }
-    *digit = ' ';
+    text.blockEnds[position] = static_cast<std::size_t>(entry - text.text);
   }
-  block.length = static_cast<std::size_t>(entry - block.text);
 }
 
-// Brings the block's text to `prefix`, rewriting in each entry only the digits that changed.
-void fillBlockText(BlockText &block, bool negative, std::int64_t prefix) {
-  char digits[maxPrefixDigits];
-  const int length =
-      static_cast<int>(std::to_chars(digits, digits + maxPrefixDigits, prefix).ptr - digits);
-  if (length != block.prefixLength) {
-    block.prefixLength = length;
-    std::memcpy(block.prefix, digits, static_cast<std::size_t>(length));
-    makeBlockText(block, negative, prefix);
+// Brings the text to `group`, rewriting in each entry only the prefix digits that changed:
+// the last two with one store, all of them in the few blocks where more changed.
+void fillGroupText(GroupText &text, bool negative, std::int64_t group) {
+  if (text.negative != negative || text.prefixLength != digitCount(group * groupBlocks)) {
+    makeGroupText(text, negative, group);
     return;
   }
-  int firstChanged = 0;
-  while (firstChanged < length && digits[firstChanged] == block.prefix[firstChanged]) {
-    ++firstChanged;
-  }
-  // One changed digit at a time across all entries: a few strided stores per entry.
-  char *const firstDigits = block.text + (negative ? 1 : 0);
-  const char *const end = block.text + block.length;
-  for (int at = firstChanged; at < length; ++at) {
-    for (char *digit = firstDigits + at; digit < end; digit += block.entryLength) {
-      *digit = digits[at];
+  const int length = text.prefixLength;
+  std::size_t blockStart = 0;
+  for (int position = 0; position < groupBlocks; ++position) {
+    char digits[maxPrefixDigits];
+    std::to_chars(digits, digits + maxPrefixDigits, prefixAt(negative, group, position));
+    char *const old = text.prefixes[position];
+    int firstChanged = 0;
+    while (firstChanged < length && digits[firstChanged] == old[firstChanged]) {
+      ++firstChanged;
     }
+    // Plain stores through a local stride: a fortified memcpy would be a checked call for every
+    // entry, and a stride read from the text's own struct would be read again after each store.
+    const auto stride = static_cast<std::size_t>(text.entryLength);
+    char *const first = text.text + blockStart + (negative ? 1 : 0);
+    char *const end = text.text + text.blockEnds[position];
+    if (firstChanged >= length - 2) {
+      const char tens = digits[length - 2];
+      const char ones = digits[length - 1];
+      for (char *at = first + length - 2; at < end; at += stride) {
+        at[0] = tens;
+        at[1] = ones;
+      }
+    } else {
+      for (int place = firstChanged; place < length; ++place) {
+        for (char *at = first + place; at < end; at += stride) {
+          *at = digits[place];
+        }
+      }
+    }
+    std::memcpy(old, digits, static_cast<std::size_t>(length));
+    blockStart = text.blockEnds[position];
   }
-  std::memcpy(block.prefix, digits, static_cast<std::size_t>(length));
 }
 
 // Lists the multiples of seven from lowerEnd to upperEnd, each followed by a blank, and ends
 // the line. Stops at the first failed write and gives its errno; 0 when every write worked.
 int listMultiplesOfSeven(std::int64_t lowerEnd, std::int64_t upperEnd) {
-  BlockText blocks[2 * patterns];
+  GroupText text;
   for (std::int64_t multiple = firstMultipleFrom(lowerEnd); multiple <= upperEnd;) {
     const bool negative = multiple < 0;
-    const std::int64_t prefix = (negative ? -multiple : multiple) / blockSize;
-    const std::int64_t nearZero = negative ? -prefix * blockSize : prefix * blockSize;
-    const std::int64_t blockFirst = negative ? nearZero - (blockSize - 1) : nearZero;
-    const std::int64_t blockLast = blockFirst + blockSize - 1;
-    // Below 10000 the magnitudes differ in length, and a block cut by an end is partial:
-    // those multiples are written one by one.
-    if (prefix > 0 && lowerEnd <= blockFirst && blockLast <= upperEnd) {
-      BlockText &block = blocks[(negative ? patterns : 0) + prefix % patterns];
-      fillBlockText(block, negative, prefix);
-      std::fwrite(block.text, 1, block.length, stdout);
-      multiple = firstMultipleFrom(blockLast + 1);
+    const std::int64_t group = (negative ? -multiple : multiple) / groupSize;
+    const std::int64_t nearZero = group * groupSize; // the smallest magnitude in the group
+    const std::int64_t groupFirst = negative ? -(nearZero + groupSize - 1) : nearZero;
+    const std::int64_t groupLast = groupFirst + groupSize - 1;
+    // A group cut by an end, or whose prefixes differ in length, is written one by one.
+    if (hasOnePrefixLength(group) && lowerEnd <= groupFirst && groupLast <= upperEnd) {
+      fillGroupText(text, negative, group);
+      const std::size_t length = text.blockEnds[groupBlocks - 1];
+      for (std::size_t offset = 0; offset < length; offset += pieceSize) {
+        std::fwrite(text.text + offset, 1, std::min(pieceSize, length - offset), stdout);
+        if (std::ferror(stdout) != 0) {
+          return errno;
+        }
+      }
+      multiple = firstMultipleFrom(groupLast + 1);
     } else {
       writeMultiple(multiple);
+      if (std::ferror(stdout) != 0) {
+        return errno;
+      }
       multiple += 7;
-    }
-    if (std::ferror(stdout) != 0) {
-      return errno;
     }
   }
   std::putchar('\n');

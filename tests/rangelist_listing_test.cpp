@@ -1,0 +1,164 @@
+// rangelist: every byte of the listing of wide ranges, the widest included, against a walk over
+// every integer, compared through a digest of the stream as it comes.
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "harness.h"
+
+namespace {
+
+// A 64-bit digest of a byte stream, the same however the stream comes cut into pieces: four
+// lanes take the stream's 8-byte words in turn, each word multiplied into its lane and
+// rotated, as xxHash64 does; the lanes, the tail and the length are mixed at the end.
+class Digest {
+public:
+  void add(std::string_view bytes) {
+    length_ += bytes.size();
+    if (pendingLength_ != 0) {
+      const std::size_t taken = std::min(bytes.size(), sizeof pending_ - pendingLength_);
+      std::memcpy(pending_ + pendingLength_, bytes.data(), taken);
+      pendingLength_ += taken;
+      bytes.remove_prefix(taken);
+      if (pendingLength_ < sizeof pending_) {
+        return;
+      }
+      addStripe(pending_);
+      pendingLength_ = 0;
+    }
+    for (; bytes.size() >= sizeof pending_; bytes.remove_prefix(sizeof pending_)) {
+      addStripe(bytes.data());
+    }
+    std::memcpy(pending_, bytes.data(), bytes.size());
+    pendingLength_ = bytes.size();
+  }
+
+  [[nodiscard]] std::uint64_t value() const {
+    std::uint64_t hash = std::rotl(lanes_[0], 1) + std::rotl(lanes_[1], 7) +
+                         std::rotl(lanes_[2], 12) + std::rotl(lanes_[3], 18);
+    hash ^= length_ * prime1;
+    for (std::size_t at = 0; at < pendingLength_; ++at) {
+      hash = std::rotl(hash ^ (static_cast<unsigned char>(pending_[at]) * prime2), 11) * prime1;
+    }
+    hash ^= hash >> 33;
+    hash *= prime2;
+    hash ^= hash >> 29;
+    return hash;
+  }
+
+private:
+  static constexpr std::uint64_t prime1 = 0x9E3779B185EBCA87ULL;
+  static constexpr std::uint64_t prime2 = 0xC2B2AE3D27D4EB4FULL;
+
+  void addStripe(const char *stripe) {
+    for (std::size_t lane = 0; lane < 4; ++lane) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, stripe + 8 * lane, sizeof word);
+      lanes_[lane] = std::rotl(lanes_[lane] + word * prime2, 31) * prime1;
+    }
+  }
+
+  std::uint64_t lanes_[4] = {prime1 + prime2, prime2, 0, 0 - prime1};
+  char pending_[32] = {};
+  std::size_t pendingLength_ = 0;
+  std::uint64_t length_ = 0;
+};
+
+const std::string prompts = "input lower end:\ninput upper end:\n";
+
+// The digest of rangelist's whole output for the ends, from a walk that visits every integer
+// and writes each multiple of seven on its own.
+std::uint64_t referenceDigest(std::int64_t lowerEnd, std::int64_t upperEnd) {
+  Digest digest;
+  digest.add(prompts + "inputs: " + std::to_string(lowerEnd) + " " + std::to_string(upperEnd) +
+             "\n");
+  if (lowerEnd > upperEnd) {
+    return digest.value();
+  }
+  std::string text;
+  for (std::int64_t current = lowerEnd; current <= upperEnd; ++current) {
+    if (current % 7 == 0) {
+      char number[24];
+      char *end = std::to_chars(number, number + sizeof number, current).ptr;
+      *end++ = ' ';
+      text.append(number, static_cast<std::size_t>(end - number));
+      if (text.size() >= 1 << 16) {
+        digest.add(text);
+        text.clear();
+      }
+    }
+  }
+  digest.add(text + "\n");
+  return digest.value();
+}
+
+struct ListingCase {
+  std::string name;
+  std::int64_t lowerEnd;
+  std::int64_t upperEnd;
+};
+
+// The digest of rangelist's output for the ends, under a 1 MiB stack.
+std::uint64_t programDigest(const ListingCase &row, std::uint64_t &bytes) {
+  Digest digest;
+  bytes = 0;
+  const Outcome outcome =
+      run({.program = programPath("rangelist"),
+           .input = std::to_string(row.lowerEnd) + "\n" + std::to_string(row.upperEnd) + "\n",
+           .onOutput =
+               [&](std::string_view piece) {
+                 digest.add(piece);
+                 bytes += piece.size();
+               },
+           .stackLimitKiB = 1024,
+           .timeoutSeconds = 240});
+  EXPECT_TRUE(outcome.exited() && outcome.exitCode() == 0 && outcome.err.empty())
+      << outcome.describe();
+  return digest.value();
+}
+
+class RangelistListing : public testing::TestWithParam<ListingCase> {};
+
+TEST_P(RangelistListing, MatchesAWalkOverEveryIntegerByteForByte) {
+  const ListingCase &row = GetParam();
+  std::uint64_t bytes = 0;
+  EXPECT_EQ(programDigest(row, bytes), referenceDigest(row.lowerEnd, row.upperEnd))
+      << bytes << " bytes";
+}
+
+constexpr std::int64_t largest = 2147483647;
+constexpr std::int64_t smallest = -2147483648;
+
+// Ends off every multiple of seven and off every group of 70000, across each change of prefix
+// length, of sign, and up to either end of the Integer range.
+const ListingCase listingCases[] = {
+    {"AcrossZero", -100000003, 100000019},
+    {"NineDigitsToTen", 999000001, 1001000006},
+    {"MinusTenDigitsToNine", -1000999994, -999000002},
+    {"UpToTheLargest", 2000000003, largest},
+    {"FromTheSmallest", smallest, -2000000011},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ranges, RangelistListing, testing::ValuesIn(listingCases), RowName());
+
+// The digest of the widest range's 6738557454 bytes of output: referenceDigest(smallest,
+// largest), which the disabled test below recomputes in about ten seconds. (cksum gives the same
+// output "1757153946 6738557454", as bench/run checks against the printf walk.)
+constexpr std::uint64_t widestDigest = 4366686321759462455ULL;
+constexpr std::uint64_t widestBytes = 6738557454;
+
+TEST(RangelistListing, WidestRangeMatchesItsReferenceDigest) {
+  std::uint64_t bytes = 0;
+  EXPECT_EQ(programDigest({"Widest", smallest, largest}, bytes), widestDigest);
+  EXPECT_EQ(bytes, widestBytes);
+}
+
+TEST(RangelistListing, DISABLED_WidestReferenceDigest) {
+  EXPECT_EQ(referenceDigest(smallest, largest), widestDigest);
+}
+
+} // namespace
