@@ -21,8 +21,8 @@ constexpr std::int64_t blockSize = 10000;
 constexpr int lastDigits = 4;
 constexpr int groupBlocks = 7;
 constexpr std::int64_t groupSize = groupBlocks * blockSize;
-constexpr int groupEntries = 10000;
-constexpr int maxPrefixDigits = 6; // 214748, the largest prefix of a whole block of Integers
+constexpr int groupEntries = 10000; // 70000 consecutive integers hold 10000 multiples of 7
+constexpr int maxPrefixDigits = 6;  // 214748, the largest prefix of a whole block of Integers
 constexpr int maxEntryLength = 1 + maxPrefixDigits + lastDigits + 1; // sign, digits, blank
 // No write is larger than a pipe holds: a larger one would stall the reader until it is done.
 constexpr std::size_t pieceSize = 65536;

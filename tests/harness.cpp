@@ -56,7 +56,6 @@ public:
     fd_ = fd;
     return *this;
   }
-  int &fd() { return fd_; }
   [[nodiscard]] int get() const { return fd_; }
 
 private:
@@ -201,6 +200,14 @@ int writeSealedFile() {
   return fd;
 }
 
+int openOrFail(const char *path, int flags) {
+  const int fd = open(path, flags | O_CLOEXEC);
+  if (fd < 0) {
+    fail(std::string("open ") + path);
+  }
+  return fd;
+}
+
 // The slave side of a new pseudo-terminal; `master` receives the other side.
 int terminal(Descriptor &master) {
   int masterFd = -1;
@@ -304,7 +311,7 @@ Outcome run(const Invocation &invocation) {
       childInput = inputFile(input);
       break;
     case InputFrom::directory:
-      childInput = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      childInput = openOrFail("/", O_RDONLY | O_DIRECTORY);
       break;
     case InputFrom::emptyNonBlockingPipe:
       makePipe(ends, O_NONBLOCK);
@@ -317,7 +324,6 @@ Outcome run(const Invocation &invocation) {
     }
   }
   std::array<int, 2> ends = {-1, -1};
-  Descriptor hungUpMaster;
   switch (invocation.output) {
   case OutputTo::capture:
   case OutputTo::brokenPipe:
@@ -326,17 +332,18 @@ Outcome run(const Invocation &invocation) {
     childOutput = ends[1];
     break;
   case OutputTo::devFull:
-    childOutput = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    childOutput = openOrFail("/dev/full", O_WRONLY);
     break;
   case OutputTo::closed:
     break;
   case OutputTo::writeSealedFile:
     childOutput = writeSealedFile();
     break;
-  case OutputTo::hungUpTerminal:
-    childOutput = terminal(hungUpMaster);
-    hungUpMaster = -1;
+  case OutputTo::hungUpTerminal: {
+    Descriptor master; // closed at once: the terminal hangs up before the program starts
+    childOutput = terminal(master);
     break;
+  }
   }
   if (invocation.output == OutputTo::brokenPipe) {
     fromOutput = -1;
