@@ -87,8 +87,9 @@ void makeGroupText(GroupText &text, bool negative, std::int64_t group) {
       if (negative) {
         *digit++ = '-';
       }
-      digit =
-          std::copy(text.prefixes[position], text.prefixes[position] + text.prefixLength, digit);
+      for (int place = 0; place < text.prefixLength; ++place) {
+        *digit++ = text.prefixes[position][place];
+      }
       for (std::int64_t scale = blockSize / 10; scale > 0; scale /= 10) {
         *digit++ = static_cast<char>('0' + lastFour / scale % 10);
       }
@@ -108,15 +109,16 @@ void fillGroupText(GroupText &text, bool negative, std::int64_t group) {
   const int length = text.prefixLength;
   std::size_t blockStart = 0;
   for (int position = 0; position < groupBlocks; ++position) {
-    char digits[maxPrefixDigits];
+    char digits[maxPrefixDigits] = {};
     std::to_chars(digits, digits + maxPrefixDigits, prefixAt(negative, group, position));
     char *const old = text.prefixes[position];
     int firstChanged = 0;
     while (firstChanged < length && digits[firstChanged] == old[firstChanged]) {
       ++firstChanged;
     }
-    // Plain stores through a local stride: a fortified memcpy would be a checked call for every
-    // entry, and a stride read from the text's own struct would be read again after each store.
+    // Plain stores through a local stride: a fortified memcpy of variable size would be a
+    // checked call for every entry, and a stride read from the text's own struct would be read
+    // again after each store.
     const auto stride = static_cast<std::size_t>(text.entryLength);
     char *const first = text.text + blockStart + (negative ? 1 : 0);
     char *const end = text.text + text.blockEnds[position];
@@ -134,7 +136,7 @@ void fillGroupText(GroupText &text, bool negative, std::int64_t group) {
         }
       }
     }
-    std::memcpy(old, digits, static_cast<std::size_t>(length));
+    std::memcpy(old, digits, sizeof digits);
     blockStart = text.blockEnds[position];
   }
 }

@@ -320,6 +320,10 @@ Outcome run(const Invocation &invocation) {
       break;
     case InputFrom::hangingUpTerminal:
       childInput = terminal(heldOpen);
+      // Typed ahead, before the program starts, so that no read of it can wait for it.
+      if (write(heldOpen.get(), input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+        fail("typing on the terminal");
+      }
       break;
     }
   }
@@ -361,10 +365,7 @@ Outcome run(const Invocation &invocation) {
   Outcome outcome;
   const long long deadline = millisecondsNow() + invocation.timeoutSeconds * 1000LL;
   if (invocation.input && invocation.inputFrom == InputFrom::hangingUpTerminal) {
-    // What `input` holds is typed ahead; the terminal hangs up once the program waits for more.
-    if (write(heldOpen.get(), input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
-      fail("typing on the terminal");
-    }
+    // The terminal hangs up once the program waits for more than was typed ahead.
     while (!child.waitsOnInput() && !child.ended() && millisecondsNow() < deadline) {
       usleep(1000);
     }
