@@ -36,13 +36,6 @@ void makePipe(std::array<int, 2> &ends, int flags = 0) {
   }
 }
 
-void closeIfOpen(int &fd) {
-  if (fd >= 0) {
-    close(fd);
-    fd = -1;
-  }
-}
-
 // A descriptor that the harness holds and closes when it goes out of scope.
 class Descriptor {
 public:
@@ -50,15 +43,22 @@ public:
   explicit Descriptor(int fd) : fd_(fd) {}
   Descriptor(const Descriptor &) = delete;
   Descriptor &operator=(const Descriptor &) = delete;
-  ~Descriptor() { closeIfOpen(fd_); }
+  ~Descriptor() { reset(); }
   Descriptor &operator=(int fd) {
-    closeIfOpen(fd_);
+    reset();
     fd_ = fd;
     return *this;
   }
   [[nodiscard]] int get() const { return fd_; }
 
 private:
+  void reset() {
+    if (fd_ >= 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+
   int fd_ = -1;
 };
 
@@ -132,33 +132,14 @@ public:
 
   // The write system calls that the ended child made, from the kernel's accounting.
   [[nodiscard]] long long writeCalls() const {
-    std::FILE *io = std::fopen(("/proc/" + std::to_string(pid_) + "/io").c_str(), "re");
-    long long count = -1;
-    if (io != nullptr) {
-      char line[128];
-      while (std::fgets(line, sizeof line, io) != nullptr) {
-        if (std::sscanf(line, "syscw: %lld", &count) == 1) {
-          break;
-        }
-      }
-      std::fclose(io);
-    }
-    return count;
+    const std::string io = procText("io");
+    const std::size_t at = io.find("syscw: ");
+    return at == std::string::npos ? -1 : std::stoll(io.substr(at + 7));
   }
 
   // Whether the child is blocked reading its standard input, as the kernel reports its system
   // call: read (0) on descriptor 0.
-  [[nodiscard]] bool waitsOnInput() const {
-    std::FILE *call = std::fopen(("/proc/" + std::to_string(pid_) + "/syscall").c_str(), "re");
-    bool reading = false;
-    if (call != nullptr) {
-      char text[32] = {};
-      reading =
-          std::fgets(text, sizeof text, call) != nullptr && std::strncmp(text, "0 0x0 ", 6) == 0;
-      std::fclose(call);
-    }
-    return reading;
-  }
+  [[nodiscard]] bool waitsOnInput() const { return procText("syscall").starts_with("0 0x0 "); }
 
   // Ends whatever is left of the child's process group, then collects its status.
   int reap() {
@@ -174,6 +155,20 @@ public:
   }
 
 private:
+  // The text of the kernel's file `name` about the child, empty if it cannot be read.
+  [[nodiscard]] std::string procText(const char *name) const {
+    std::string text;
+    std::FILE *file = std::fopen(("/proc/" + std::to_string(pid_) + "/" + name).c_str(), "re");
+    if (file != nullptr) {
+      char buffer[512];
+      for (std::size_t count = 0; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+        text.append(buffer, count);
+      }
+      std::fclose(file);
+    }
+    return text;
+  }
+
   pid_t pid_ = -1;
   bool reaped_ = false;
 };

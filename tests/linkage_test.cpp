@@ -95,8 +95,8 @@ TEST_P(Hardening, CallsFortifiedFormattedOutput) {
 TEST_P(Hardening, GuardsLocalBuffersWithTheStackProtector) {
   const HardeningCase &row = GetParam();
   if (row.guardsItsStack) {
-    EXPECT_TRUE(contains(importedSymbols(row.name), "\n__stack_chk_fail\n"))
-        << importedSymbols(row.name);
+    const std::string symbols = importedSymbols(row.name);
+    EXPECT_TRUE(contains(symbols, "\n__stack_chk_fail\n")) << symbols;
   }
 }
 
