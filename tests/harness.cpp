@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -69,52 +70,86 @@ struct ChildStreams {
   int error = -1;
 };
 
-// The started program: killed with its whole process group and reaped unless it was waited
-// for, whatever way the test leaves.
-class Child {
+// Ends a process group if the test process dies before it has reaped the group's leader. The
+// leader ends with its parent (PR_SET_PDEATHSIG), but the processes that it started would run
+// on: a process of its own, started before the leader, reads the group's number from a pipe
+// whose only writer is the test process, and kills the group when the pipe closes without a
+// further word.
+class GroupKeeper {
 public:
-  Child(const Invocation &invocation, char *const argv[], char *const envp[],
-        const ChildStreams &streams) {
-    const pid_t parent = getpid();
+  GroupKeeper() {
+    std::array<int, 2> ends = {-1, -1};
+    makePipe(ends);
     pid_ = fork();
     if (pid_ < 0) {
       fail("fork");
     }
     if (pid_ == 0) {
-      // Only async-signal-safe calls from here to execve.
-      setpgid(0, 0);
-      endWithParent(parent);
-      const std::pair<int, int> moves[] = {{streams.input, STDIN_FILENO},
-                                           {streams.output, STDOUT_FILENO},
-                                           {streams.error, STDERR_FILENO}};
-      for (const auto &[from, to] : moves) {
-        if (from < 0) {
-          close(to);
-        } else if (dup2(from, to) < 0) {
-          _exit(126);
-        }
+      // Only async-signal-safe calls. The keeper holds nothing but the pipe's read end, so that
+      // the program still sees the end of its input and output, and outlives an interrupt
+      // typed at the terminal, which it would otherwise share with the test process.
+      close_range(0, static_cast<unsigned int>(ends[0]) - 1, 0);
+      close_range(static_cast<unsigned int>(ends[0]) + 1, ~0U, 0);
+      for (const int terminalSignal : {SIGHUP, SIGINT, SIGQUIT}) {
+        signal(terminalSignal, SIG_IGN);
       }
-      // The harness ignores SIGPIPE; the program inherits that only when asked to.
-      signal(SIGPIPE, invocation.ignoreSigpipe ? SIG_IGN : SIG_DFL);
-      if (invocation.stackLimitKiB != 0) {
-        const rlim_t bytes = invocation.stackLimitKiB * 1024;
-        const rlimit limit{bytes, bytes};
-        if (setrlimit(RLIMIT_STACK, &limit) != 0) {
-          _exit(126);
-        }
+      pid_t group = 0;
+      char word = 0;
+      if (readWhole(ends[0], &group, sizeof group) && !readWhole(ends[0], &word, 1)) {
+        kill(-group, SIGKILL);
       }
-      execve(argv[0], argv, envp);
-      _exit(127);
+      _exit(0);
     }
-    // Also from the parent's side, so that a kill on timeout cannot come before the child's
-    // own setpgid.
-    setpgid(pid_, pid_);
+    close(ends[0]);
+    lifeline_ = ends[1];
+  }
+  GroupKeeper(const GroupKeeper &) = delete;
+  GroupKeeper &operator=(const GroupKeeper &) = delete;
+  ~GroupKeeper() { dismiss(); }
+
+  // A keeper that cannot be told has died already, and the group goes unguarded.
+  void guard(pid_t group) const { std::ignore = write(lifeline_.get(), &group, sizeof group); }
+
+  // Called once the group has been killed, while its leader is not yet reaped, so that the
+  // group's number cannot yet belong to anyone else.
+  void dismiss() {
+    if (pid_ > 0) {
+      const char word = 0;
+      std::ignore = write(lifeline_.get(), &word, 1);
+      lifeline_ = -1;
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+
+private:
+  // Whether all `size` bytes came; false at the end of the pipe. Async-signal-safe.
+  static bool readWhole(int fd, void *into, std::size_t size) {
+    ssize_t count = 0;
+    while ((count = read(fd, into, size)) < 0 && errno == EINTR) {
+    }
+    return count == static_cast<ssize_t>(size); // a pipe passes so few bytes whole
+  }
+
+  pid_t pid_ = -1;
+  Descriptor lifeline_;
+};
+
+// The started program: killed with its whole process group and reaped unless it was waited
+// for, whatever way the test leaves.
+class Child {
+public:
+  Child(const Invocation &invocation, char *const argv[], char *const envp[],
+        const ChildStreams &streams)
+      : pid_(start(invocation, argv, envp, streams)) {
+    keeper_.guard(pid_);
   }
   Child(const Child &) = delete;
   Child &operator=(const Child &) = delete;
   ~Child() {
     if (!reaped_) {
       killGroup();
+      keeper_.dismiss();
       waitpid(pid_, nullptr, 0);
     }
   }
@@ -144,6 +179,7 @@ public:
   // Ends whatever is left of the child's process group, then collects its status.
   int reap() {
     killGroup();
+    keeper_.dismiss();
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0) {
       if (errno != EINTR) {
@@ -155,6 +191,47 @@ public:
   }
 
 private:
+  // Forks and starts the program in a process group of its own; gives its process ID.
+  static pid_t start(const Invocation &invocation, char *const argv[], char *const envp[],
+                     const ChildStreams &streams) {
+    const pid_t parent = getpid();
+    const pid_t started = fork();
+    if (started < 0) {
+      fail("fork");
+    }
+    if (started == 0) {
+      // Only async-signal-safe calls from here to execve.
+      setpgid(0, 0);
+      endWithParent(parent);
+      const std::pair<int, int> moves[] = {{streams.input, STDIN_FILENO},
+                                           {streams.output, STDOUT_FILENO},
+                                           {streams.error, STDERR_FILENO}};
+      for (const auto &[from, to] : moves) {
+        if (from < 0) {
+          close(to);
+        } else if (dup2(from, to) < 0) {
+          _exit(126);
+        }
+      }
+      // The harness ignores SIGPIPE; the program inherits that only when asked to.
+      signal(SIGPIPE, invocation.ignoreSigpipe ? SIG_IGN : SIG_DFL);
+      const std::pair<int, std::size_t> limits[] = {{RLIMIT_STACK, invocation.stackLimitKiB},
+                                                    {RLIMIT_AS, invocation.addressSpaceLimitKiB}};
+      for (const auto &[resource, kib] : limits) {
+        const rlimit limit{kib * 1024, kib * 1024};
+        if (kib != 0 && setrlimit(resource, &limit) != 0) {
+          _exit(126);
+        }
+      }
+      execve(argv[0], argv, envp);
+      _exit(127);
+    }
+    // Also from the parent's side, so that a kill on timeout cannot come before the child's
+    // own setpgid.
+    setpgid(started, started);
+    return started;
+  }
+
   // The text of the kernel's file `name` about the child, empty if it cannot be read.
   [[nodiscard]] std::string procText(const char *name) const {
     std::string text;
@@ -169,6 +246,7 @@ private:
     return text;
   }
 
+  GroupKeeper keeper_; // started first, so that it can never miss the program
   pid_t pid_ = -1;
   bool reaped_ = false;
 };
@@ -315,9 +393,17 @@ Outcome run(const Invocation &invocation) {
       break;
     case InputFrom::hangingUpTerminal:
       childInput = terminal(heldOpen);
-      // Typed ahead, before the program starts, so that no read of it can wait for it.
+      // Typed ahead, before the program starts, so that no read of it can wait for it: the
+      // terminal's line discipline takes it in on its own time, so wait until all of it can be
+      // read (whole lines: this is a terminal in canonical mode).
       if (write(heldOpen.get(), input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
         fail("typing on the terminal");
+      }
+      for (int waited = 0, readable = 0;
+           ioctl(childInput.get(), FIONREAD, &readable) == 0 &&
+           static_cast<std::size_t>(readable) < input.size() && waited < 5000;
+           ++waited) {
+        usleep(1000);
       }
       break;
     }

@@ -17,8 +17,8 @@ enum class InputFrom {
   file,                 // a regular file holding `input`
   directory,            // the directory /: every read fails with EISDIR
   emptyNonBlockingPipe, // an empty pipe in non-blocking mode: every read fails with EAGAIN
-  hangingUpTerminal,    // a terminal, `input` typed ahead, that hangs up once the program
-                        // waits on it for more: that read fails with EIO
+  hangingUpTerminal,    // a terminal, `input` typed ahead in whole lines, that hangs up once
+                        // the program waits on it for more: that read fails with EIO
 };
 
 // Where the program's standard output goes.
@@ -39,10 +39,11 @@ struct Invocation {
   OutputTo output = OutputTo::capture;
   // Takes standard output piece by piece as it comes, instead of `Outcome::out`.
   std::function<void(std::string_view)> onOutput = {};
-  bool ignoreSigpipe = false;       // the child inherits SIGPIPE ignored
-  std::size_t stopReadingAfter = 0; // close the output pipe after this many bytes; 0: never
-  std::size_t stackLimitKiB = 0;    // the child's stack limit (ulimit -s); 0: as inherited
-  int timeoutSeconds = 120;         // then the child and its process group are killed
+  bool ignoreSigpipe = false;           // the child inherits SIGPIPE ignored
+  std::size_t stopReadingAfter = 0;     // close the output pipe after this many bytes; 0: never
+  std::size_t stackLimitKiB = 0;        // the child's stack limit (ulimit -s); 0: as inherited
+  std::size_t addressSpaceLimitKiB = 0; // the child's address-space limit (ulimit -v); 0: none
+  int timeoutSeconds = 120;             // then the child and its process group are killed
 };
 
 struct Outcome {
@@ -62,8 +63,23 @@ struct Outcome {
 // test fails midway and when the test process itself dies.
 Outcome run(const Invocation &invocation);
 
-// Called in a freshly forked child of `parent`: the child is killed when the parent dies.
+// Called in a freshly forked child of `parent`, and by the test process at start-up: the
+// calling process is killed when its parent dies.
 void endWithParent(pid_t parent);
+
+// AddressSanitizer reserves terabytes of address space for its shadow memory, so a program
+// built with it cannot start under an address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool addressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool addressSanitized = true;
+#else
+inline constexpr bool addressSanitized = false;
+#endif
+#else
+inline constexpr bool addressSanitized = false;
+#endif
 
 // The environment of every run: nothing of the caller's but the sanitizers' settings.
 std::vector<std::string> fixedEnvironment();

@@ -1,9 +1,14 @@
-// The harness ends every process that it starts: on timeout, and when the test process dies.
+// The harness ends every process that it starts: on timeout, when the test process dies and
+// when ctest dies.
 #include <csignal>
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 #include "harness.h"
 
@@ -49,28 +54,82 @@ TEST(Harness, TimeoutEndsAProgramThatClosedItsStreams) {
   EXPECT_TRUE(endsSoon(firstNumber(outcome.out)));
 }
 
-TEST(Harness, DeathOfTheTestProcessEndsTheProgram) {
+// Run in a forked process that stands in for a test process: the harness starts a script that
+// writes its own and its background child's process IDs as a line to `fd`, then waits.
+void runScriptReportingTo(int fd) {
+  const std::string script = "sleep 60 & echo $$ $! >&" + std::to_string(fd) + "; exec sleep 60";
+  try {
+    run({.program = "/bin/sh", .args = {"-c", script}, .timeoutSeconds = 60});
+  } catch (...) {
+  }
+  _exit(0);
+}
+
+// The process IDs on the first line that comes through `fd`; empty if none came.
+std::vector<pid_t> firstLineOfNumbers(int fd) {
+  std::string line;
+  for (char c = 0; read(fd, &c, 1) == 1 && c != '\n';) {
+    line += c;
+  }
+  std::vector<pid_t> numbers;
+  std::istringstream words(line);
+  for (pid_t number = 0; words >> number;) {
+    numbers.push_back(number);
+  }
+  return numbers;
+}
+
+TEST(Harness, DeathOfTheTestProcessEndsTheProgramAndWhatItStarted) {
   int ends[2] = {-1, -1};
   ASSERT_EQ(pipe(ends), 0);
-  const pid_t testProcess = fork(); // stands in for a test process that gets killed
+  const pid_t testProcess = fork();
   ASSERT_GE(testProcess, 0);
   if (testProcess == 0) {
     close(ends[0]);
-    try {
-      const std::string script = "echo $$ >&" + std::to_string(ends[1]) + "; exec sleep 60";
-      run({.program = "/bin/sh", .args = {"-c", script}, .timeoutSeconds = 60});
-    } catch (...) {
-    }
-    _exit(0);
+    runScriptReportingTo(ends[1]);
   }
   close(ends[1]);
-  char text[32] = {};
-  const ssize_t count = read(ends[0], text, sizeof text - 1);
+  const std::vector<pid_t> started = firstLineOfNumbers(ends[0]);
   close(ends[0]);
   kill(testProcess, SIGKILL);
   waitpid(testProcess, nullptr, 0);
-  ASSERT_GT(count, 0);
-  EXPECT_TRUE(endsSoon(firstNumber(text))) << "the program outlived the test process";
+  ASSERT_EQ(started.size(), 2U);
+  EXPECT_TRUE(endsSoon(started[0])) << "the program outlived the test process";
+  EXPECT_TRUE(endsSoon(started[1])) << "the program's background child outlived the test process";
+}
+
+TEST(Harness, DeathOfCtestAloneEndsTheTestProcessAndAllThatItStarted) {
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(pipe(ends), 0);
+  const pid_t ctest = fork(); // killed alone, not with its process group
+  ASSERT_GE(ctest, 0);
+  if (ctest == 0) {
+    const pid_t parent = getpid();
+    if (fork() == 0) {
+      close(ends[0]);
+      endWithParent(parent); // as the tests' main does
+      const std::string self = std::to_string(getpid()) + " ";
+      std::ignore = write(ends[1], self.data(), self.size());
+      runScriptReportingTo(ends[1]);
+    }
+    pause();
+    _exit(0);
+  }
+  close(ends[1]);
+  const std::vector<pid_t> started = firstLineOfNumbers(ends[0]);
+  close(ends[0]);
+  kill(ctest, SIGKILL);
+  waitpid(ctest, nullptr, 0);
+  ASSERT_EQ(started.size(), 3U);
+  EXPECT_TRUE(endsSoon(started[0])) << "the test process outlived ctest";
+  EXPECT_TRUE(endsSoon(started[1])) << "the program outlived ctest";
+  EXPECT_TRUE(endsSoon(started[2])) << "the program's background child outlived ctest";
+}
+
+TEST(Harness, TheTestProcessEndsWithItsParent) {
+  int signal = 0;
+  ASSERT_EQ(prctl(PR_GET_PDEATHSIG, &signal), 0);
+  EXPECT_EQ(signal, SIGKILL);
 }
 
 } // namespace
