@@ -1,4 +1,5 @@
 // mixecho: reads an integer, a real number and a word with one scanf and writes them back.
+#include <cerrno>
 #include <cstdio>
 
 #include "streamcheck.h"
@@ -9,6 +10,7 @@ int main() {
   int integer = 0;
   float real = 0.0F;
   char word[24] = {}; // the bound below keeps a longer word's first 23 bytes, the rest unread
+  errno = 0;
   std::scanf("%d %f %23s", &integer, &real, word);
   StreamErrnos errnos;
   keepReadErrno(errnos);

@@ -1,5 +1,6 @@
 // radixecho: reads 32 bits in hexadecimal and shows them as unsigned hexadecimal and signed
 // decimal.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
@@ -7,6 +8,7 @@
 
 int main() {
   unsigned int bits = 0; // what "%x" fills
+  errno = 0;
   std::scanf("%x", &bits);
   StreamErrnos errnos;
   keepReadErrno(errnos);

@@ -1,5 +1,6 @@
 // rangelist: lists the multiples of seven between two typed ends, both ends included.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -180,12 +181,14 @@ int main() {
   std::puts("input lower end:");
   std::fflush(stdin); // cppcheck-suppress fflushOnInputStream ; defined here, discards nothing
   int lowerEnd = 0;
+  errno = 0;
   std::scanf("%d", &lowerEnd);
   StreamErrnos errnos;
   keepReadErrno(errnos);
   std::puts("input upper end:");
   std::fflush(stdin); // cppcheck-suppress fflushOnInputStream ; defined here, discards nothing
   int upperEnd = 0;
+  errno = 0;
   std::scanf("%d", &upperEnd);
   keepReadErrno(errnos);
   std::printf("inputs: %d %d\n", lowerEnd, upperEnd);

@@ -13,21 +13,20 @@ struct StreamErrnos {
   int write = 0; // only for a program that looks after each write
 };
 
-// Call right after each read of standard input. The end of input and text that is no number
-// are no error; only the stream's error indicator counts.
+// Call right after each read of standard input, with errno cleared right before it. The end of
+// input and text that is no number are no error. A read failed when it set the stream's error
+// indicator, or when it left ENOMEM: glibc's scanf gives up on a token too long for the memory
+// it can get with that errno alone.
 inline void keepReadErrno(StreamErrnos &errnos) {
-  if (errnos.read == 0 && std::ferror(stdin) != 0) {
+  if (errnos.read == 0 && (std::ferror(stdin) != 0 || errno == ENOMEM)) {
     errnos.read = errno;
   }
 }
 
-// One line on standard error: "NAME: read error: REASON", without a reason if none is known.
+// One line on standard error: "NAME: read error: REASON". Every failed read or write sets
+// errno, so there is always a reason.
 inline void reportStreamError(const char *programName, const char *what, int cause) {
-  if (cause == 0) {
-    std::fprintf(stderr, "%s: %s error\n", programName, what);
-  } else {
-    std::fprintf(stderr, "%s: %s error: %s\n", programName, what, std::strerror(cause));
-  }
+  std::fprintf(stderr, "%s: %s error: %s\n", programName, what, std::strerror(cause));
 }
 
 // Flushes standard output and gives the exit status: 0, or 1 after saying on standard error
@@ -44,7 +43,7 @@ inline int finishStreams(const char *programName, const StreamErrnos &errnos = {
   if (writeCause == 0) {
     writeCause = errno;
   }
-  const bool readFailed = std::ferror(stdin) != 0;
+  const bool readFailed = errnos.read != 0;
   if (readFailed) {
     reportStreamError(programName, "read", errnos.read);
   }

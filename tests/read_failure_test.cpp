@@ -109,16 +109,85 @@ INSTANTIATE_TEST_SUITE_P(Readers, ReadAndWriteFailure, testing::ValuesIn(readers
                            return info.param;
                          });
 
-TEST(ReadFailure, TerminalHangingUpAfterTheLowerEndKeepsThatEnd) {
-  // The first read takes the 5 typed ahead; the second waits for more and fails.
+struct HangUpCase {
+  std::string name;
+  std::string typedAhead;
+  std::string echoAndListing;
+};
+
+class TerminalHangingUpAfterTheLowerEnd : public testing::TestWithParam<HangUpCase> {};
+
+TEST_P(TerminalHangingUpAfterTheLowerEnd, KeepsThatEndAndTheHangUpsReason) {
+  // The first read takes what was typed ahead; the second waits for more and fails.
+  const HangUpCase &row = GetParam();
   const Outcome outcome = run({.program = programPath("rangelist"),
-                               .input = "5\n",
+                               .input = row.typedAhead,
                                .inputFrom = InputFrom::hangingUpTerminal,
                                .timeoutSeconds = 20});
   EXPECT_EQ(outcome.exitCode(), 1) << outcome.describe();
-  EXPECT_EQ(outcome.out, "input lower end:\ninput upper end:\ninputs: 5 0\n");
+  EXPECT_EQ(outcome.out, "input lower end:\ninput upper end:\n" + row.echoAndListing);
   EXPECT_EQ(outcome.err, "rangelist: read error: Input/output error\n");
 }
+
+const HangUpCase hangUpCases[] = {
+    {"Five", "5\n", "inputs: 5 0\n"},
+    // The read of twenty nines succeeds but leaves ERANGE in errno, which is no reason.
+    {"TwentyNines", "99999999999999999999\n", "inputs: -1 0\n0 \n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rangelist, TerminalHangingUpAfterTheLowerEnd,
+                         testing::ValuesIn(hangUpCases), RowName());
+
+// A token longer than the memory that scanf can get fails with ENOMEM, which glibc does not
+// mark on the stream: the run goes on as the failed read leaves it, then the reason follows.
+struct MemoryCase {
+  std::string name; // the program
+  std::string (*input)();
+  std::string out;
+  std::string err;
+  int status;
+};
+
+class MemoryLimit : public testing::TestWithParam<MemoryCase> {};
+
+// 16 MB of zeros cannot be held under an 8 MiB address space; the programs start in 3 MiB.
+constexpr std::size_t memoryLimitKiB = 8192;
+constexpr std::size_t zerosLength = 16'000'000;
+std::string zeros() {
+  return std::string(zerosLength, '0');
+}
+
+TEST_P(MemoryLimit, ATokenTooLongForMemoryIsAReadError) {
+  if (addressSanitized) {
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow memory, which an "
+                    "address-space limit forbids";
+  }
+  const MemoryCase &row = GetParam();
+  const Outcome outcome = run({.program = programPath(row.name),
+                               .input = row.input(),
+                               .addressSpaceLimitKiB = memoryLimitKiB,
+                               .timeoutSeconds = 20});
+  EXPECT_EQ(outcome.exitCode(), row.status) << outcome.describe();
+  EXPECT_EQ(outcome.out, row.out) << outcome.describe();
+  EXPECT_EQ(outcome.err, row.err);
+}
+
+const MemoryCase memoryCases[] = {
+    // The second read still takes 30.
+    {"rangelist", [] { return zeros() + "7\n30\n"; },
+     "input lower end:\ninput upper end:\ninputs: 0 30\n0 7 14 21 28 \n",
+     "rangelist: read error: Cannot allocate memory\n", 1},
+    // The integer keeps its 7; the real number and the word are not read.
+    {"mixecho", [] { return "7 " + zeros() + "14 w\n"; },
+     "input an integer, a float, then a string.\n7 0.000000 \n",
+     "mixecho: read error: Cannot allocate memory\n", 1},
+    {"radixecho", [] { return zeros() + "ff\n"; }, "hex: 0 dec: 0\n",
+     "radixecho: read error: Cannot allocate memory\n", 1},
+    // fgets reads 19 characters and needs no more memory for a longer line.
+    {"bitrow", [] { return zeros() + "7\n"; }, "0[CONTROL]as hex 0\n0000000000000000\n", "", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Readers, MemoryLimit, testing::ValuesIn(memoryCases), RowName());
 
 struct NonReaderCase {
   std::string name;
