@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 
 #include "streamcheck.h"
 
@@ -143,9 +144,9 @@ void fillGroupText(GroupText &text, bool negative, std::int64_t group) {
 }
 
 // Lists the multiples of seven from lowerEnd to upperEnd, each followed by a blank, and ends
-// the line. Stops at the first failed write and gives its errno; 0 when every write worked.
-int listMultiplesOfSeven(std::int64_t lowerEnd, std::int64_t upperEnd) {
-  GroupText text;
+// the line; with `text`, the whole groups in the range are written a group at a time. Stops at
+// the first failed write and gives its errno; 0 when every write worked.
+int walk(std::int64_t lowerEnd, std::int64_t upperEnd, GroupText *text) {
   for (std::int64_t multiple = firstMultipleFrom(lowerEnd); multiple <= upperEnd;) {
     const bool negative = multiple < 0;
     const std::int64_t group = (negative ? -multiple : multiple) / groupSize;
@@ -153,11 +154,12 @@ int listMultiplesOfSeven(std::int64_t lowerEnd, std::int64_t upperEnd) {
     const std::int64_t groupFirst = negative ? -(nearZero + groupSize - 1) : nearZero;
     const std::int64_t groupLast = groupFirst + groupSize - 1;
     // A group cut by an end, or whose prefixes differ in length, is written one by one.
-    if (hasOnePrefixLength(group) && lowerEnd <= groupFirst && groupLast <= upperEnd) {
-      fillGroupText(text, negative, group);
-      const std::size_t length = text.blockEnds[groupBlocks - 1];
+    if (text != nullptr && hasOnePrefixLength(group) && lowerEnd <= groupFirst &&
+        groupLast <= upperEnd) {
+      fillGroupText(*text, negative, group);
+      const std::size_t length = text->blockEnds[groupBlocks - 1];
       for (std::size_t offset = 0; offset < length; offset += pieceSize) {
-        std::fwrite(text.text + offset, 1, std::min(pieceSize, length - offset), stdout);
+        std::fwrite(text->text + offset, 1, std::min(pieceSize, length - offset), stdout);
         if (std::ferror(stdout) != 0) {
           return errno;
         }
@@ -173,6 +175,29 @@ int listMultiplesOfSeven(std::int64_t lowerEnd, std::int64_t upperEnd) {
   }
   std::putchar('\n');
   return 0;
+}
+
+// The group text lives in a frame of its own, entered only where the stack can hold it.
+[[gnu::noinline]] int walkByGroups(std::int64_t lowerEnd, std::int64_t upperEnd) {
+  GroupText text;
+  return walk(lowerEnd, upperEnd, &text);
+}
+
+// execve lets the arguments and the environment take up to a quarter of the stack limit; the
+// rest holds the group text, the start of the stack placed at random within 8 KiB, and the
+// calls around the walk, with room to spare.
+constexpr rlim_t groupWalkStackLimit = rlim_t{256} * 1024;
+static_assert(groupWalkStackLimit / 4 * 3 >= sizeof(GroupText) + std::size_t{64} * 1024);
+
+bool stackHoldsGroupText() {
+  rlimit stack{};
+  return getrlimit(RLIMIT_STACK, &stack) == 0 &&
+         stack.rlim_cur >= groupWalkStackLimit; // RLIM_INFINITY, unlimited, is the largest
+}
+
+int listMultiplesOfSeven(std::int64_t lowerEnd, std::int64_t upperEnd) {
+  return stackHoldsGroupText() ? walkByGroups(lowerEnd, upperEnd)
+                               : walk(lowerEnd, upperEnd, nullptr);
 }
 
 } // namespace

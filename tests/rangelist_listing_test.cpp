@@ -100,9 +100,10 @@ struct ListingCase {
   std::string name;
   std::int64_t lowerEnd;
   std::int64_t upperEnd;
+  std::size_t stackLimitKiB = 1024;
 };
 
-// The digest of rangelist's output for the ends, under a 1 MiB stack.
+// The digest of rangelist's output for the ends, under the row's stack limit.
 std::uint64_t programDigest(const ListingCase &row, std::uint64_t &bytes) {
   Digest digest;
   bytes = 0;
@@ -114,7 +115,7 @@ std::uint64_t programDigest(const ListingCase &row, std::uint64_t &bytes) {
                  digest.add(piece);
                  bytes += piece.size();
                },
-           .stackLimitKiB = 1024,
+           .stackLimitKiB = row.stackLimitKiB,
            .timeoutSeconds = 240});
   EXPECT_TRUE(outcome.exited() && outcome.exitCode() == 0 && outcome.err.empty())
       << outcome.describe();
@@ -134,16 +135,56 @@ constexpr std::int64_t largest = 2147483647;
 constexpr std::int64_t smallest = -2147483648;
 
 // Ends off every multiple of seven and off every group of 70000, across each change of prefix
-// length, of sign, and up to either end of the Integer range.
+// length, of sign, and up to either end of the Integer range. Below a stack limit of 256 KiB
+// the listing is written number by number, to the same bytes, down to the smallest stack on
+// which the programs start.
 const ListingCase listingCases[] = {
     {"AcrossZero", -100000003, 100000019},
     {"NineDigitsToTen", 999000001, 1001000006},
     {"MinusTenDigitsToNine", -1000999994, -999000002},
     {"UpToTheLargest", 2000000003, largest},
     {"FromTheSmallest", smallest, -2000000011},
+    {"OneToThirtyOn16KiB", 1, 30, 16},
+    {"OneToThirtyOn64KiB", 1, 30, 64},
+    {"AcrossZeroOn16KiB", -1000003, 1000019, 16},
+    {"AcrossZeroOn64KiB", -1000003, 1000019, 64},
+    {"AcrossZeroOn252KiB", -1000003, 1000019, 252},
+    {"AcrossZeroOn256KiB", -1000003, 1000019, 256},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RangelistListing, testing::ValuesIn(listingCases), RowName());
+
+struct WalkCase {
+  std::string name;
+  std::size_t stackLimitKiB;
+  bool inWholeGroups;
+};
+
+class WalkForTheStack : public testing::TestWithParam<WalkCase> {};
+
+// Whole groups go out in pieces of 64 KiB, single numbers through the stream's 4 KiB buffer:
+// the kernel's count of write calls tells which walk ran.
+TEST_P(WalkForTheStack, WritesWholeGroupsFromA256KiBStackLimitOn) {
+  const WalkCase &row = GetParam();
+  const Outcome outcome = run({.program = programPath("rangelist"),
+                               .input = "0 7000000\n",
+                               .stackLimitKiB = row.stackLimitKiB,
+                               .timeoutSeconds = 60});
+  ASSERT_EQ(outcome.out, prompts + "inputs: 0 7000000\n" + referenceListing(0, 7000000));
+  const auto fewWrites = static_cast<long long>(outcome.out.size() / 8192);
+  if (row.inWholeGroups) {
+    EXPECT_LT(outcome.writeCalls, fewWrites);
+  } else {
+    EXPECT_GT(outcome.writeCalls, fewWrites);
+  }
+}
+
+const WalkCase walkCases[] = {
+    {"NumberByNumberOn252KiB", 252, false},
+    {"InWholeGroupsOn256KiB", 256, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rangelist, WalkForTheStack, testing::ValuesIn(walkCases), RowName());
 
 // The digest of the widest range's 6738557454 bytes of output: referenceDigest(smallest,
 // largest), which the disabled test below recomputes in about ten seconds. (cksum gives the same
@@ -151,11 +192,19 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RangelistListing, testing::ValuesIn(listingCase
 constexpr std::uint64_t widestDigest = 4366686321759462455ULL;
 constexpr std::uint64_t widestBytes = 6738557454;
 
-TEST(RangelistListing, WidestRangeMatchesItsReferenceDigest) {
+class WidestListing : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(WidestListing, MatchesItsReferenceDigest) {
   std::uint64_t bytes = 0;
-  EXPECT_EQ(programDigest({"Widest", smallest, largest}, bytes), widestDigest);
+  EXPECT_EQ(programDigest({"Widest", smallest, largest, GetParam()}, bytes), widestDigest);
   EXPECT_EQ(bytes, widestBytes);
 }
+
+// Number by number on the small stacks, in whole groups on 1 MiB.
+INSTANTIATE_TEST_SUITE_P(StackLimits, WidestListing, testing::Values(16, 64, 1024),
+                         [](const testing::TestParamInfo<std::size_t> &info) {
+                           return std::to_string(info.param) + "KiB";
+                         });
 
 TEST(RangelistListing, DISABLED_WidestReferenceDigest) {
   EXPECT_EQ(referenceDigest(smallest, largest), widestDigest);
