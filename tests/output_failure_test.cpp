@@ -76,19 +76,42 @@ std::vector<FailureCase> failureCases() {
 
 INSTANTIATE_TEST_SUITE_P(Writers, WriteFailure, testing::ValuesIn(failureCases()), RowName());
 
-TEST(WriteFailure, StopsTheWidestListingAtTheFirstFailedWrite) {
-  // Six gigabytes of listing must not be attempted against a full device: the kernel counts
-  // the program's write calls.
-  for (const OutputTo output : {OutputTo::devFull, OutputTo::writeSealedFile}) {
-    const Outcome outcome = run({.program = programPath("rangelist"),
-                                 .input = "-2147483648 2147483647\n",
-                                 .output = output,
-                                 .timeoutSeconds = 60});
-    EXPECT_EQ(outcome.exitCode(), 1) << outcome.describe();
-    EXPECT_GE(outcome.writeCalls, 1);
-    EXPECT_LE(outcome.writeCalls, 3) << "the walk went on after its first failed write";
-  }
+struct StopCase {
+  std::string name;
+  std::string input;
+  OutputTo output;
+  std::string reason;
+};
+
+class WriteFailureStops : public testing::TestWithParam<StopCase> {};
+
+TEST_P(WriteFailureStops, AtTheFirstFailedWriteWithItsReason) {
+  // Gigabytes of listing must not be attempted against a full device: the kernel counts the
+  // program's write calls.
+  const StopCase &row = GetParam();
+  const Outcome outcome = run({.program = programPath("rangelist"),
+                               .input = row.input,
+                               .output = row.output,
+                               .timeoutSeconds = 60});
+  EXPECT_EQ(outcome.exitCode(), 1) << outcome.describe();
+  EXPECT_EQ(outcome.err, "rangelist: write error: " + row.reason + "\n");
+  EXPECT_GE(outcome.writeCalls, 1);
+  EXPECT_LE(outcome.writeCalls, 3) << "the walk went on after its first failed write";
 }
+
+// The widest range starts number by number; a range from 140000, a multiple of 70000, starts
+// with a whole group. EPERM is errno 1, so only the full device tells a reason from a 1.
+const StopCase stopCases[] = {
+    {"Widest_DevFull", "-2147483648 2147483647\n", OutputTo::devFull, "No space left on device"},
+    {"Widest_WriteSealedFile", "-2147483648 2147483647\n", OutputTo::writeSealedFile,
+     "Operation not permitted"},
+    {"FromAWholeGroup_DevFull", "140000\n2147483647\n", OutputTo::devFull,
+     "No space left on device"},
+    {"FromAWholeGroup_WriteSealedFile", "140000\n2147483647\n", OutputTo::writeSealedFile,
+     "Operation not permitted"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rangelist, WriteFailureStops, testing::ValuesIn(stopCases), RowName());
 
 const std::string widestInput = "-2147483648\n2147483647\n";
 
