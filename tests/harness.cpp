@@ -536,6 +536,10 @@ std::string programPath(const std::string &name) {
   return entry->path;
 }
 
+std::string sourcePath(const std::string &relative) {
+  return std::string(sourceDirectory) + "/" + relative;
+}
+
 std::string visible(const std::string &text) {
   std::string shown = "\"";
   for (const char c : text) {

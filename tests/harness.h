@@ -90,6 +90,9 @@ std::vector<char *> nullTerminated(std::vector<std::string> &texts);
 // The path of a program of this project, as the build placed it.
 std::string programPath(const std::string &name);
 
+// The path of a file of the project's sources, such as "README.md".
+std::string sourcePath(const std::string &relative);
+
 // Shows a text with its invisible bytes spelled out, so that a missing newline stands out.
 std::string visible(const std::string &text);
 

@@ -1,0 +1,346 @@
+// The documents say what the programs do: every "$ command" shown in README.md, docs/*.md and
+// the manual pages runs, with the built programs first on PATH, and writes the lines shown
+// under it. The manual pages have their standard sections and never break a program's name.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+const std::string programNames[] = {"rangelist", "bitrow",   "mixecho",      "radixecho", "locview",
+                                    "exitarg",   "wrapshow", "redefinition", "truthnorm"};
+
+// One "$ command" and the lines shown under it, up to the next command or the block's end.
+struct Example {
+  int line = 0; // where the command stands, counted from 1
+  std::string command;
+  std::string output; // each line shown, with its newline
+};
+
+std::vector<std::string> linesOf(const std::string &path) {
+  std::ifstream file(path);
+  if (!file) {
+    throw std::runtime_error("cannot read " + path);
+  }
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Collects the examples of one code block, given as its lines and the number of its first.
+void addExamples(const std::vector<std::string> &block, int firstLine,
+                 std::vector<Example> &examples, const std::string &where) {
+  bool inExample = false;
+  for (std::size_t at = 0; at < block.size(); ++at) {
+    const std::string &line = block[at];
+    const int number = firstLine + static_cast<int>(at);
+    if (line.starts_with("$ ")) {
+      examples.push_back({number, line.substr(2), ""});
+      inExample = true;
+    } else if (inExample) {
+      examples.back().output += line + "\n";
+    } else if (std::any_of(block.begin(), block.end(),
+                           [](const std::string &other) { return other.starts_with("$ "); })) {
+      throw std::runtime_error(where + ":" + std::to_string(number) +
+                               ": a line of output before the first command of its block");
+    }
+  }
+}
+
+// The examples of a Markdown document: fenced code blocks whose lines begin with "$ ".
+std::vector<Example> markdownExamples(const std::string &path) {
+  const std::vector<std::string> lines = linesOf(path);
+  std::vector<Example> examples;
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    const int number = static_cast<int>(at) + 1;
+    if (lines[at].starts_with("```")) {
+      std::vector<std::string> block;
+      std::size_t end = at + 1;
+      for (; end < lines.size() && !lines[end].starts_with("```"); ++end) {
+        block.push_back(lines[end]);
+      }
+      addExamples(block, number + 1, examples, path);
+      at = end;
+    } else if (const std::size_t indent = lines[at].find_first_not_of(' ');
+               indent != std::string::npos && indent >= 4 && lines[at].find("$ ") == indent) {
+      throw std::runtime_error(path + ":" + std::to_string(number) +
+                               ": an example outside a fenced block, which no test runs");
+    }
+  }
+  return examples;
+}
+
+// The text that a line of a manual page's example shows: its roff escapes undone.
+std::string shownText(const std::string &line, const std::string &where) {
+  static const std::pair<std::string, std::string> escapes[] = {
+      {"\\-", "-"}, {"\\(aq", "'"}, {"\\(dq", "\""}, {"\\e", "\\"}, {"\\&", ""},
+      {"\\ ", " "}, {"\\fB", ""},   {"\\fI", ""},    {"\\fR", ""},  {"\\fP", ""},
+  };
+  std::string text;
+  for (std::size_t at = 0; at < line.size();) {
+    if (line[at] != '\\') {
+      text += line[at++];
+      continue;
+    }
+    const auto *escape = std::find_if(std::begin(escapes), std::end(escapes), [&](const auto &e) {
+      return line.compare(at, e.first.size(), e.first) == 0;
+    });
+    if (escape == std::end(escapes)) {
+      throw std::runtime_error(
+          where + ": an escape that the example test does not know: " + line.substr(at, 4));
+    }
+    text += escape->second;
+    at += escape->first.size();
+  }
+  return text;
+}
+
+// The examples of a manual page: the lines beginning with "$ " in its .EX blocks.
+std::vector<Example> manualExamples(const std::string &path) {
+  const std::vector<std::string> lines = linesOf(path);
+  std::vector<Example> examples;
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    if (lines[at] != ".EX") {
+      continue;
+    }
+    const int firstLine = static_cast<int>(at) + 2;
+    std::vector<std::string> block;
+    for (++at; at < lines.size() && lines[at] != ".EE"; ++at) {
+      const std::string where = path + ":" + std::to_string(at + 1);
+      if (lines[at].starts_with(".")) {
+        throw std::runtime_error(where + ": a request inside an example");
+      }
+      block.push_back(shownText(lines[at], where));
+    }
+    addExamples(block, firstLine, examples, path);
+  }
+  return examples;
+}
+
+std::vector<Example> examplesOf(const std::string &path) {
+  return path.ends_with(".md") ? markdownExamples(path) : manualExamples(path);
+}
+
+// README.md, docs/*.md and the manual pages, as paths below the source directory.
+std::vector<std::string> documents() {
+  std::vector<std::string> paths = {"README.md"};
+  for (const auto &[folder, kinds] :
+       {std::pair{"docs", std::regex(".*\\.md")}, std::pair{"man", std::regex(".*\\.[17]")}}) {
+    if (!std::filesystem::exists(sourcePath(folder))) {
+      continue;
+    }
+    for (const auto &entry : std::filesystem::directory_iterator(sourcePath(folder))) {
+      const std::string name = entry.path().filename().string();
+      if (std::regex_match(name, kinds)) {
+        paths.push_back(std::string(folder) + "/" + name);
+      }
+    }
+  }
+  std::sort(paths.begin() + 1, paths.end());
+  return paths;
+}
+
+// What a terminal shows for the command: its standard output and error as they come, with the
+// built programs first on PATH, in an empty folder, with nothing to read on standard input.
+std::string terminalOutput(const std::string &command) {
+  std::string folder = std::filesystem::temp_directory_path() / "exampleXXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) {
+    throw std::runtime_error("mkdtemp failed");
+  }
+  const std::string programs = std::filesystem::path(programPath("rangelist")).parent_path();
+  const std::string script = "cd \"$1\" && PATH=\"$2:$PATH\" && exec 2>&1\n" + command;
+  const Outcome outcome = run({.program = "/bin/bash",
+                               .args = {"-c", script, "example", folder, programs},
+                               .timeoutSeconds = 20});
+  std::filesystem::remove_all(folder);
+  if (outcome.timedOut) {
+    return "(timed out)\n" + outcome.out;
+  }
+  return outcome.out;
+}
+
+// The field after "is " on each line: the five values that locview reports.
+std::vector<std::string> locviewFields(const std::string &output) {
+  static const std::regex line("(Address of a|Address of y|Adress of x|Adress the x pointer "
+                               "points to|Adress of whatever \\*x is) is ([0-9a-f]+)\n");
+  std::vector<std::string> fields;
+  for (auto match = std::sregex_iterator(output.begin(), output.end(), line);
+       match != std::sregex_iterator(); ++match) {
+    fields.push_back((*match)[2]);
+  }
+  return fields;
+}
+
+// locview's addresses change from run to run; what holds in every run is that the output has
+// the five lines of the example, that every address is lower-case hexadecimal of at most eight
+// digits without a leading zero, that the fourth field equals the first, that the second
+// differs from the first and the third from the first and the fourth, and that the fifth is
+// aaaa. The example's own fields must keep those relations too.
+testing::AssertionResult keepsLocviewsRelations(const std::string &output) {
+  const std::vector<std::string> fields = locviewFields(output);
+  std::string broken;
+  if (fields.size() != 5 || output.size() != output.find("aaaa\n") + 5) {
+    broken = "not the five lines of locview";
+  } else if (std::any_of(fields.begin(), fields.end(), [](const std::string &field) {
+               return field.size() > 8 || (field.size() > 1 && field[0] == '0');
+             })) {
+    broken = "an address field of more than eight digits or with a leading zero";
+  } else if (fields[3] != fields[0]) {
+    broken = "the fourth field is not the first";
+  } else if (fields[1] == fields[0]) {
+    broken = "the second field equals the first";
+  } else if (fields[2] == fields[0]) { // and so the fourth
+    broken = "the third field equals the first and the fourth";
+  } else if (fields[4] != "aaaa") {
+    broken = "the fifth field is not aaaa";
+  }
+  if (broken.empty()) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << broken << ": " << visible(output);
+}
+
+class DocumentExamples : public testing::TestWithParam<std::string> {};
+
+TEST_P(DocumentExamples, WriteWhatTheyShow) {
+  const std::string &document = GetParam();
+  for (const Example &example : examplesOf(sourcePath(document))) {
+    const std::string where =
+        document + ":" + std::to_string(example.line) + ": $ " + example.command;
+    if (addressSanitized && example.command.find("ulimit -v") != std::string::npos) {
+      std::cout << where
+                << ": not run, since a program built with AddressSanitizer cannot "
+                   "start under an address-space limit\n";
+      continue;
+    }
+    const std::string output = terminalOutput(example.command);
+    if (example.command == "locview") {
+      EXPECT_TRUE(keepsLocviewsRelations(example.output)) << where << " (as shown)";
+      EXPECT_TRUE(keepsLocviewsRelations(output)) << where;
+      continue;
+    }
+    EXPECT_EQ(output, example.output)
+        << where << "\nshown: " << visible(example.output) << "\nwrote: " << visible(output);
+  }
+}
+
+std::string documentName(const testing::TestParamInfo<std::string> &info) {
+  std::string name = info.param;
+  std::replace_if(
+      name.begin(), name.end(),
+      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, DocumentExamples, testing::ValuesIn(documents()), documentName);
+
+TEST(Readme, ShowsEveryProgramAtWork) {
+  const std::vector<Example> examples = examplesOf(sourcePath("README.md"));
+  for (const std::string &program : programNames) {
+    const std::regex word("(^|[ |;(])" + program + "($|[ |;)<>])");
+    EXPECT_TRUE(std::any_of(
+        examples.begin(), examples.end(),
+        [&](const Example &example) { return std::regex_search(example.command, word); }))
+        << "no example in README.md runs " << program;
+  }
+}
+
+TEST(Readme, LinksEveryDocument) {
+  std::string readme;
+  for (const std::string &line : linesOf(sourcePath("README.md"))) {
+    readme += line + "\n";
+  }
+  for (const std::string &document : documents()) {
+    if (document != "README.md") {
+      EXPECT_NE(readme.find("](" + document + ")"), std::string::npos)
+          << "README.md has no link to " << document;
+    }
+  }
+  static const std::regex link("\\]\\(([^)]+)\\)");
+  for (auto match = std::sregex_iterator(readme.begin(), readme.end(), link);
+       match != std::sregex_iterator(); ++match) {
+    EXPECT_TRUE(std::filesystem::exists(sourcePath((*match)[1])))
+        << "README.md links to " << (*match)[1] << ", which does not exist";
+  }
+}
+
+std::vector<std::string> manualPages() {
+  std::vector<std::string> pages;
+  for (const std::string &document : documents()) {
+    if (document.starts_with("man/")) {
+      pages.push_back(document); // cppcheck-suppress useStlAlgorithm
+    }
+  }
+  return pages;
+}
+
+class ManualPage : public testing::TestWithParam<std::string> {};
+
+TEST_P(ManualPage, HasTheStandardSectionsInOrder) {
+  const std::string &page = GetParam();
+  std::vector<std::string> sections;
+  for (const std::string &line : linesOf(sourcePath(page))) {
+    if (line.starts_with(".SH ")) {
+      std::string title = line.substr(4);
+      title.erase(std::remove(title.begin(), title.end(), '"'), title.end());
+      sections.push_back(title);
+    }
+  }
+  // A program's page says how to start it, how it ends and shows it at work; the overview
+  // names the programs.
+  const bool program = page.ends_with(".1");
+  const std::vector<std::string> wanted =
+      program ? std::vector<std::string>{"NAME",        "SYNOPSIS", "DESCRIPTION",
+                                         "EXIT STATUS", "EXAMPLES", "SEE ALSO"}
+              : std::vector<std::string>{"NAME", "DESCRIPTION", "SEE ALSO"};
+  auto from = sections.begin();
+  for (const std::string &section : wanted) {
+    const auto at = std::find(from, sections.end(), section);
+    EXPECT_NE(at, sections.end()) << page << " has no " << section
+                                  << " after the sections before it";
+    from = at == sections.end() ? from : at;
+  }
+  if (program) {
+    EXPECT_FALSE(examplesOf(sourcePath(page)).empty()) << page << " shows no example";
+  }
+}
+
+TEST_P(ManualPage, RendersWithoutAWarning) {
+  const Outcome rendered =
+      run({.program = "/usr/bin/groff", .args = {"-ww", "-z", "-man", sourcePath(GetParam())}});
+  EXPECT_TRUE(endedWith(rendered, ""));
+}
+
+// groff breaks words at the end of a line with a hyphen; a program's name must stay whole
+// whatever the width of the terminal.
+TEST_P(ManualPage, NeverBreaksAProgramsName) {
+  for (const int width : {40, 50, 60, 65, 70, 78, 80, 100}) {
+    const Outcome rendered = run({.program = "/usr/bin/groff",
+                                  .args = {"-man", "-Tutf8", "-rLL=" + std::to_string(width) + "n",
+                                           sourcePath(GetParam())}});
+    ASSERT_EQ(rendered.exitCode(), 0) << rendered.describe();
+    std::string text = std::regex_replace(rendered.out, std::regex("\x1b\\[[0-9;]*m|.\b"), "");
+    text = std::regex_replace(text, std::regex("(\xe2\x80\x90|-)\n *"), "\x01");
+    for (const std::string &program : programNames) {
+      for (std::size_t cut = 1; cut < program.size(); ++cut) {
+        const std::string broken = program.substr(0, cut) + "\x01" + program.substr(cut);
+        EXPECT_EQ(text.find(broken), std::string::npos)
+            << GetParam() << " at width " << width << " breaks " << program;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ManualPage, testing::ValuesIn(manualPages()), documentName);
+
+} // namespace
