@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -134,14 +133,15 @@ std::vector<Example> examplesOf(const std::string &path) {
 // README.md, docs/*.md and the manual pages, as paths below the source directory.
 std::vector<std::string> documents() {
   std::vector<std::string> paths = {"README.md"};
-  for (const auto &[folder, kinds] :
-       {std::pair{"docs", std::regex(".*\\.md")}, std::pair{"man", std::regex(".*\\.[17]")}}) {
+  for (const auto &[folder, kinds] : {std::pair{"docs", std::vector<std::string>{".md"}},
+                                      std::pair{"man", std::vector<std::string>{".1", ".7"}}}) {
     if (!std::filesystem::exists(sourcePath(folder))) {
       continue;
     }
     for (const auto &entry : std::filesystem::directory_iterator(sourcePath(folder))) {
       const std::string name = entry.path().filename().string();
-      if (std::regex_match(name, kinds)) {
+      if (std::any_of(kinds.begin(), kinds.end(),
+                      [&](const std::string &kind) { return name.ends_with(kind); })) {
         paths.push_back(std::string(folder) + "/" + name);
       }
     }
@@ -169,16 +169,23 @@ std::string terminalOutput(const std::string &command) {
   return outcome.out;
 }
 
-// The field after "is " on each line: the five values that locview reports.
+// The field after the fixed text of each line: the five values that locview reports; none if
+// the lines are not locview's.
 std::vector<std::string> locviewFields(const std::string &output) {
-  static const std::regex line("(Address of a|Address of y|Adress of x|Adress the x pointer "
-                               "points to|Adress of whatever \\*x is) is ([0-9a-f]+)\n");
+  static const std::string starts[] = {"Address of a is ", "Address of y is ", "Adress of x is ",
+                                       "Adress the x pointer points to is ",
+                                       "Adress of whatever *x is is "};
   std::vector<std::string> fields;
-  for (auto match = std::sregex_iterator(output.begin(), output.end(), line);
-       match != std::sregex_iterator(); ++match) {
-    fields.push_back((*match)[2]);
+  std::istringstream lines(output);
+  std::string line;
+  for (const std::string &start : starts) {
+    if (!std::getline(lines, line) || !line.starts_with(start) || line.size() == start.size() ||
+        line.find_first_not_of("0123456789abcdef", start.size()) != std::string::npos) {
+      return {};
+    }
+    fields.push_back(line.substr(start.size()));
   }
-  return fields;
+  return std::getline(lines, line) ? std::vector<std::string>{} : fields;
 }
 
 // locview's addresses change from run to run; what holds in every run is that the output has
@@ -189,7 +196,7 @@ std::vector<std::string> locviewFields(const std::string &output) {
 testing::AssertionResult keepsLocviewsRelations(const std::string &output) {
   const std::vector<std::string> fields = locviewFields(output);
   std::string broken;
-  if (fields.size() != 5 || output.size() != output.find("aaaa\n") + 5) {
+  if (fields.size() != 5 || !output.ends_with("\n")) {
     broken = "not the five lines of locview";
   } else if (std::any_of(fields.begin(), fields.end(), [](const std::string &field) {
                return field.size() > 8 || (field.size() > 1 && field[0] == '0');
@@ -244,13 +251,27 @@ std::string documentName(const testing::TestParamInfo<std::string> &info) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentExamples, testing::ValuesIn(documents()), documentName);
 
+// Whether `word` stands in `text` as a word of its own, as a command's name stands in a line.
+bool containsWord(const std::string &text, const std::string &word) {
+  const auto partOfAWord = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-' || c == '/';
+  };
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !partOfAWord(text[at - 1])) &&
+        (end == text.size() || !partOfAWord(text[end]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 TEST(Readme, ShowsEveryProgramAtWork) {
   const std::vector<Example> examples = examplesOf(sourcePath("README.md"));
   for (const std::string &program : programNames) {
-    const std::regex word("(^|[ |;(])" + program + "($|[ |;)<>])");
-    EXPECT_TRUE(std::any_of(
-        examples.begin(), examples.end(),
-        [&](const Example &example) { return std::regex_search(example.command, word); }))
+    EXPECT_TRUE(
+        std::any_of(examples.begin(), examples.end(),
+                    [&](const Example &example) { return containsWord(example.command, program); }))
         << "no example in README.md runs " << program;
   }
 }
@@ -266,11 +287,11 @@ TEST(Readme, LinksEveryDocument) {
           << "README.md has no link to " << document;
     }
   }
-  static const std::regex link("\\]\\(([^)]+)\\)");
-  for (auto match = std::sregex_iterator(readme.begin(), readme.end(), link);
-       match != std::sregex_iterator(); ++match) {
-    EXPECT_TRUE(std::filesystem::exists(sourcePath((*match)[1])))
-        << "README.md links to " << (*match)[1] << ", which does not exist";
+  for (std::size_t at = readme.find("]("); at != std::string::npos;
+       at = readme.find("](", at + 1)) {
+    const std::string target = readme.substr(at + 2, readme.find(')', at) - at - 2);
+    EXPECT_TRUE(std::filesystem::exists(sourcePath(target)))
+        << "README.md links to " << target << ", which does not exist";
   }
 }
 
@@ -321,6 +342,31 @@ TEST_P(ManualPage, RendersWithoutAWarning) {
   EXPECT_TRUE(endedWith(rendered, ""));
 }
 
+// What groff wrote for a terminal, without its bold and underlining, and with each hyphen at
+// the end of a line and the indentation after it turned into the one character \x01.
+std::string withBreaksMarked(const std::string &rendered) {
+  std::string text;
+  for (std::size_t at = 0; at < rendered.size(); ++at) {
+    if (rendered[at] == '\x1b') { // a terminal's escape sequence, ESC [ ... m
+      at = rendered.find('m', at);
+      if (at == std::string::npos) {
+        break;
+      }
+    } else if (rendered[at] == '\b' && !text.empty()) { // overstriking: the next one counts
+      text.pop_back();
+    } else {
+      text += rendered[at];
+    }
+  }
+  for (const std::string hyphen : {"\xe2\x80\x90\n", "-\n"}) {
+    for (std::size_t at = text.find(hyphen); at != std::string::npos; at = text.find(hyphen, at)) {
+      const std::size_t next = text.find_first_not_of(' ', at + hyphen.size());
+      text.replace(at, (next == std::string::npos ? text.size() : next) - at, "\x01");
+    }
+  }
+  return text;
+}
+
 // groff breaks words at the end of a line with a hyphen; a program's name must stay whole
 // whatever the width of the terminal.
 TEST_P(ManualPage, NeverBreaksAProgramsName) {
@@ -329,8 +375,7 @@ TEST_P(ManualPage, NeverBreaksAProgramsName) {
                                   .args = {"-man", "-Tutf8", "-rLL=" + std::to_string(width) + "n",
                                            sourcePath(GetParam())}});
     ASSERT_EQ(rendered.exitCode(), 0) << rendered.describe();
-    std::string text = std::regex_replace(rendered.out, std::regex("\x1b\\[[0-9;]*m|.\b"), "");
-    text = std::regex_replace(text, std::regex("(\xe2\x80\x90|-)\n *"), "\x01");
+    const std::string text = withBreaksMarked(rendered.out);
     for (const std::string &program : programNames) {
       for (std::size_t cut = 1; cut < program.size(); ++cut) {
         const std::string broken = program.substr(0, cut) + "\x01" + program.substr(cut);
