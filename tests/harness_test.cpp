@@ -55,7 +55,7 @@ TEST(Harness, TimeoutEndsAProgramThatClosedItsStreams) {
 }
 
 // Run in a forked process that stands in for a test process: the harness starts a script that
-// writes its own and its background child's process IDs as a line to `fd`, then waits.
+// writes its own and its background child's process IDs to `fd`, ending the line, then waits.
 void runScriptReportingTo(int fd) {
   const std::string script = "sleep 60 & echo $$ $! >&" + std::to_string(fd) + "; exec sleep 60";
   try {
@@ -79,47 +79,47 @@ std::vector<pid_t> firstLineOfNumbers(int fd) {
   return numbers;
 }
 
-TEST(Harness, DeathOfTheTestProcessEndsTheProgramAndWhatItStarted) {
+// Forks a process that runs `inFork` with the write end of a pipe, waits for the first line of
+// process IDs to come through the pipe, then kills the forked process alone; gives those IDs.
+template <class InFork> std::vector<pid_t> idsThenKill(InFork inFork) {
   int ends[2] = {-1, -1};
-  ASSERT_EQ(pipe(ends), 0);
-  const pid_t testProcess = fork();
-  ASSERT_GE(testProcess, 0);
-  if (testProcess == 0) {
+  if (pipe(ends) != 0) {
+    return {};
+  }
+  const pid_t forked = fork();
+  if (forked == 0) {
     close(ends[0]);
-    runScriptReportingTo(ends[1]);
+    inFork(ends[1]);
+    _exit(0);
   }
   close(ends[1]);
-  const std::vector<pid_t> started = firstLineOfNumbers(ends[0]);
+  std::vector<pid_t> ids = firstLineOfNumbers(ends[0]);
   close(ends[0]);
-  kill(testProcess, SIGKILL);
-  waitpid(testProcess, nullptr, 0);
+  kill(forked, SIGKILL);
+  waitpid(forked, nullptr, 0);
+  return ids;
+}
+
+TEST(Harness, DeathOfTheTestProcessEndsTheProgramAndWhatItStarted) {
+  // The forked process stands in for a test process.
+  const std::vector<pid_t> started = idsThenKill(runScriptReportingTo);
   ASSERT_EQ(started.size(), 2U);
   EXPECT_TRUE(endsSoon(started[0])) << "the program outlived the test process";
   EXPECT_TRUE(endsSoon(started[1])) << "the program's background child outlived the test process";
 }
 
 TEST(Harness, DeathOfCtestAloneEndsTheTestProcessAndAllThatItStarted) {
-  int ends[2] = {-1, -1};
-  ASSERT_EQ(pipe(ends), 0);
-  const pid_t ctest = fork(); // killed alone, not with its process group
-  ASSERT_GE(ctest, 0);
-  if (ctest == 0) {
+  // The forked process stands in for ctest, and its child for the test process.
+  const std::vector<pid_t> started = idsThenKill([](int fd) {
     const pid_t parent = getpid();
     if (fork() == 0) {
-      close(ends[0]);
       endWithParent(parent); // as the tests' main does
       const std::string self = std::to_string(getpid()) + " ";
-      std::ignore = write(ends[1], self.data(), self.size());
-      runScriptReportingTo(ends[1]);
+      std::ignore = write(fd, self.data(), self.size());
+      runScriptReportingTo(fd);
     }
     pause();
-    _exit(0);
-  }
-  close(ends[1]);
-  const std::vector<pid_t> started = firstLineOfNumbers(ends[0]);
-  close(ends[0]);
-  kill(ctest, SIGKILL);
-  waitpid(ctest, nullptr, 0);
+  });
   ASSERT_EQ(started.size(), 3U);
   EXPECT_TRUE(endsSoon(started[0])) << "the test process outlived ctest";
   EXPECT_TRUE(endsSoon(started[1])) << "the program outlived ctest";
