@@ -14,9 +14,6 @@
 
 namespace {
 
-const std::string programNames[] = {"rangelist", "bitrow",   "mixecho",      "radixecho", "locview",
-                                    "exitarg",   "wrapshow", "redefinition", "truthnorm"};
-
 // One "$ command" and the lines shown under it, up to the next command or the block's end.
 struct Example {
   int line = 0; // where the command stands, counted from 1
@@ -268,7 +265,7 @@ bool containsWord(const std::string &text, const std::string &word) {
 
 TEST(Readme, ShowsEveryProgramAtWork) {
   const std::vector<Example> examples = examplesOf(sourcePath("README.md"));
-  for (const std::string &program : programNames) {
+  for (const std::string &program : programNames()) {
     EXPECT_TRUE(
         std::any_of(examples.begin(), examples.end(),
                     [&](const Example &example) { return containsWord(example.command, program); }))
@@ -376,7 +373,7 @@ TEST_P(ManualPage, NeverBreaksAProgramsName) {
                                            sourcePath(GetParam())}});
     ASSERT_EQ(rendered.exitCode(), 0) << rendered.describe();
     const std::string text = withBreaksMarked(rendered.out);
-    for (const std::string &program : programNames) {
+    for (const std::string &program : programNames()) {
       for (std::size_t cut = 1; cut < program.size(); ++cut) {
         const std::string broken = program.substr(0, cut) + "\x01" + program.substr(cut);
         EXPECT_EQ(text.find(broken), std::string::npos)

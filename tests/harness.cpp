@@ -536,6 +536,13 @@ std::string programPath(const std::string &name) {
   return entry->path;
 }
 
+std::vector<std::string> programNames() {
+  std::vector<std::string> names(std::size(programPaths));
+  std::transform(std::begin(programPaths), std::end(programPaths), names.begin(),
+                 [](const ProgramPath &program) { return program.name; });
+  return names;
+}
+
 std::string sourcePath(const std::string &relative) {
   return std::string(sourceDirectory) + "/" + relative;
 }

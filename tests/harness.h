@@ -90,6 +90,9 @@ std::vector<char *> nullTerminated(std::vector<std::string> &texts);
 // The path of a program of this project, as the build placed it.
 std::string programPath(const std::string &name);
 
+// The names of the nine programs, from the build's one list of them.
+std::vector<std::string> programNames();
+
 // The path of a file of the project's sources, such as "README.md".
 std::string sourcePath(const std::string &relative);
 

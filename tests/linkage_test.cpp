@@ -6,9 +6,6 @@
 
 namespace {
 
-const std::string programNames[] = {"rangelist", "bitrow",   "mixecho",      "radixecho", "locview",
-                                    "exitarg",   "wrapshow", "redefinition", "truthnorm"};
-
 std::string programName(const testing::TestParamInfo<std::string> &info) {
   return info.param;
 }
@@ -39,7 +36,7 @@ TEST_P(Linkage, NeedsOnlyLibc) {
   EXPECT_EQ(needed, "libc.so.6 ");
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Linkage, testing::ValuesIn(programNames), programName);
+INSTANTIATE_TEST_SUITE_P(Programs, Linkage, testing::ValuesIn(programNames()), programName);
 
 struct HardeningCase {
   std::string name;    // the program
