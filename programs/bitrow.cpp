@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "streamcheck.h"
 
@@ -13,6 +14,13 @@ int main() {
   std::fgets(text, sizeof text, stdin);
   StreamErrnos errnos;
   keepReadErrno(errnos);
+  // C17's base 0 has no binary prefix: 0b101 is the octal 0, and the b ends it. C23's strtol,
+  // which glibc 2.38 and later give C++, reads 0b101 as 5, so the text ends at the b here.
+  char *const number = text + std::strspn(text, " \t\n\v\f\r");
+  char *const afterSign = number + ((*number == '+' || *number == '-') ? 1 : 0);
+  if (afterSign[0] == '0' && (afterSign[1] == 'b' || afterSign[1] == 'B')) {
+    afterSign[1] = '\0';
+  }
   // strtol gives 64 bits; the Integer keeps the low 32 of them.
   auto value = static_cast<std::int32_t>(std::strtol(text, nullptr, 0));
   std::printf("%d", value);
