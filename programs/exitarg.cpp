@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+// cppcheck-suppress constParameter ; main takes its arguments in the form the language gives
 int main(int argc, char *argv[]) {
   if (argc > 1) {
     // atoi's result is undefined out of range; strtol clamps to 64 bits, then the low 32 stay.

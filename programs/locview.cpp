@@ -16,7 +16,7 @@ void printLoc(int y) {
 }
 
 void printPointerLoc(const int *x) {
-  std::printf("Adress of x is %x\n", lowBits(&x));
+  std::printf("Adress of x is %x\n", lowBits(static_cast<const void *>(&x)));
   std::printf("Adress the x pointer points to is %x\n", lowBits(x));
   std::printf("Adress of whatever *x is is %x\n", static_cast<unsigned int>(*x));
 }

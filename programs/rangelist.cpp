@@ -123,7 +123,7 @@ void fillGroupText(GroupText &text, bool negative, std::int64_t group) {
     // again after each store.
     const auto stride = static_cast<std::size_t>(text.entryLength);
     char *const first = text.text + blockStart + (negative ? 1 : 0);
-    char *const end = text.text + text.blockEnds[position];
+    const char *const end = text.text + text.blockEnds[position];
     if (firstChanged >= length - 2) {
       const char tens = digits[length - 2];
       const char ones = digits[length - 1];

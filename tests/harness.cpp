@@ -323,7 +323,9 @@ std::vector<std::string> fixedEnvironment() {
 // The pointers to each text, then a null pointer, as execve takes them.
 std::vector<char *> nullTerminated(std::vector<std::string> &texts) {
   std::vector<char *> pointers(texts.size() + 1, nullptr);
+  // execve takes pointers to characters that it may change, so the texts are not const.
   std::transform(texts.begin(), texts.end(), pointers.begin(),
+                 // cppcheck-suppress constParameterReference
                  [](std::string &text) { return text.data(); });
   return pointers;
 }

@@ -61,6 +61,7 @@ void runScriptReportingTo(int fd) {
   try {
     run({.program = "/bin/sh", .args = {"-c", script}, .timeoutSeconds = 60});
   } catch (...) {
+    _exit(1); // the harness could not start the script, so no line will come
   }
   _exit(0);
 }

@@ -280,9 +280,14 @@ TEST_P(RandomInput, EndsCleanlyWithDocumentedOutput) {
       input = shortRanges(input);
     }
     const Outcome outcome = runWithInput(row.program, input);
-    const std::string problem = outcome.exitCode() != 0 ? "exit status"
-                                : !outcome.err.empty()  ? "standard error written"
-                                                        : row.shape(outcome.out);
+    std::string problem;
+    if (outcome.exitCode() != 0) {
+      problem = "exit status";
+    } else if (!outcome.err.empty()) {
+      problem = "standard error written";
+    } else {
+      problem = row.shape(outcome.out);
+    }
     ASSERT_EQ(problem, "") << "input " << visible(input) << "\n" << outcome.describe();
   }
 }

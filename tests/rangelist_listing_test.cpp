@@ -27,11 +27,11 @@ public:
       if (pendingLength_ < sizeof pending_) {
         return;
       }
-      addStripe(pending_);
+      addStripe({pending_, sizeof pending_});
       pendingLength_ = 0;
     }
     for (; bytes.size() >= sizeof pending_; bytes.remove_prefix(sizeof pending_)) {
-      addStripe(bytes.data());
+      addStripe(bytes.substr(0, sizeof pending_));
     }
     std::memcpy(pending_, bytes.data(), bytes.size());
     pendingLength_ = bytes.size();
@@ -54,10 +54,10 @@ private:
   static constexpr std::uint64_t prime1 = 0x9E3779B185EBCA87ULL;
   static constexpr std::uint64_t prime2 = 0xC2B2AE3D27D4EB4FULL;
 
-  void addStripe(const char *stripe) {
+  void addStripe(std::string_view stripe) {
     for (std::size_t lane = 0; lane < 4; ++lane) {
       std::uint64_t word = 0;
-      std::memcpy(&word, stripe + 8 * lane, sizeof word);
+      std::memcpy(&word, stripe.data() + 8 * lane, sizeof word);
       lanes_[lane] = std::rotl(lanes_[lane] + word * prime2, 31) * prime1;
     }
   }
