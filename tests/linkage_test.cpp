@@ -1,4 +1,6 @@
 // Each program needs the C library alone at run time and is hardened as distributions build.
+#include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,12 @@ std::string programName(const testing::TestParamInfo<std::string> &info) {
   return info.param;
 }
 
-std::string readelf(const std::vector<std::string> &options, const std::string &program) {
-  std::vector<std::string> args = {"-W"};
-  args.insert(args.end(), options.begin(), options.end());
+// The options come as plain texts: GCC 16, optimizing with Debian's flags, takes the freeing of
+// a temporary std::vector<std::string> made from a braced list for a free of a pointer past its
+// start (-Wfree-nonheap-object). The code is right and the warning wrong; this form avoids it.
+std::string readelf(std::initializer_list<const char *> options, const std::string &program) {
+  std::vector<std::string> args(options.begin(), options.end());
+  args.insert(args.begin(), "-W");
   args.push_back(programPath(program));
   const Outcome outcome = run({.program = "/usr/bin/readelf", .args = args});
   EXPECT_EQ(outcome.exitCode(), 0) << outcome.describe();
@@ -75,18 +80,30 @@ std::string importedSymbols(const std::string &program) {
   return names;
 }
 
+// glibc fortifies printf through GCC's __builtin_va_arg_pack, which calls __printf_chk, and from
+// glibc 2.40 on also for Clang, which lacks it, through __vprintf_chk. The tests are compiled
+// with the programs' compiler and headers, so the same macros tell what the toolchain can do.
+#if defined(__va_arg_pack)
+constexpr bool toolchainFortifiesPrintf = true;
+#elif defined(__fortify_use_clang)
+constexpr bool toolchainFortifiesPrintf = __fortify_use_clang != 0;
+#else
+constexpr bool toolchainFortifiesPrintf = false;
+#endif
+
 TEST_P(Hardening, CallsFortifiedFormattedOutput) {
+  if (!toolchainFortifiesPrintf) {
+    GTEST_SKIP() << "this compiler and C library have no fortified printf for C++";
+  }
   const HardeningCase &row = GetParam();
   const std::string symbols = importedSymbols(row.name);
-#ifdef __clang__
-  // glibc fortifies printf in C++ through GCC's __builtin_va_arg_pack, which Clang lacks.
-  GTEST_SKIP() << "Clang cannot call glibc's fortified printf from C++";
-#endif
   if (row.usesPrintf) {
-    EXPECT_TRUE(contains(symbols, "\n__printf_chk\n")) << symbols;
+    EXPECT_TRUE(contains(symbols, "\n__printf_chk\n") || contains(symbols, "\n__vprintf_chk\n"))
+        << symbols;
   }
-  EXPECT_FALSE(contains(symbols, "\nprintf\n")) << symbols;
-  EXPECT_FALSE(contains(symbols, "\nfprintf\n")) << symbols;
+  for (const char *unchecked : {"\nprintf\n", "\nfprintf\n", "\nvprintf\n", "\nvfprintf\n"}) {
+    EXPECT_FALSE(contains(symbols, unchecked)) << symbols;
+  }
 }
 
 TEST_P(Hardening, GuardsLocalBuffersWithTheStackProtector) {
