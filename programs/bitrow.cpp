@@ -1,6 +1,5 @@
 // bitrow: shows the number at the start of a line in decimal, in hexadecimal and as 16 binary
 // digits.
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +9,6 @@
 
 int main() {
   char text[20] = {}; // empty text, value 0, when fgets reads nothing
-  errno = 0;
   std::fgets(text, sizeof text, stdin);
   StreamErrnos errnos;
   keepReadErrno(errnos);

@@ -11,9 +11,9 @@ int main() {
   float real = 0.0F;
   char word[24] = {}; // the bound below keeps a longer word's first 23 bytes, the rest unread
   errno = 0;
-  std::scanf("%d %f %23s", &integer, &real, word);
+  const int assigned = std::scanf("%d %f %23s", &integer, &real, word);
   StreamErrnos errnos;
-  keepReadErrno(errnos);
+  keepScanfErrno(errnos, assigned);
   std::printf("%d %f %s\n", integer, static_cast<double>(real), word);
   return finishStreams("mixecho", errnos);
 }

@@ -9,9 +9,9 @@
 int main() {
   unsigned int bits = 0; // what "%x" fills
   errno = 0;
-  std::scanf("%x", &bits);
+  const int assigned = std::scanf("%x", &bits);
   StreamErrnos errnos;
-  keepReadErrno(errnos);
+  keepScanfErrno(errnos, assigned);
   std::printf("hex: %x dec: %d\n", bits, static_cast<std::int32_t>(bits));
   return finishStreams("radixecho", errnos);
 }

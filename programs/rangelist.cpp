@@ -207,15 +207,15 @@ int main() {
   std::fflush(stdin); // cppcheck-suppress fflushOnInputStream ; defined here, discards nothing
   int lowerEnd = 0;
   errno = 0;
-  std::scanf("%d", &lowerEnd);
+  int assigned = std::scanf("%d", &lowerEnd);
   StreamErrnos errnos;
-  keepReadErrno(errnos);
+  keepScanfErrno(errnos, assigned);
   std::puts("input upper end:");
   std::fflush(stdin); // cppcheck-suppress fflushOnInputStream ; defined here, discards nothing
   int upperEnd = 0;
   errno = 0;
-  std::scanf("%d", &upperEnd);
-  keepReadErrno(errnos);
+  assigned = std::scanf("%d", &upperEnd);
+  keepScanfErrno(errnos, assigned);
   std::printf("inputs: %d %d\n", lowerEnd, upperEnd);
 
   if (lowerEnd <= upperEnd) {

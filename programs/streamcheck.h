@@ -13,14 +13,25 @@ struct StreamErrnos {
   int write = 0; // only for a program that looks after each write
 };
 
-// Call right after each read of standard input, with errno cleared right before it. The end of
-// input and text that is no number are no error. A read failed when it set the stream's error
-// indicator, or when it left ENOMEM: glibc's scanf gives up on a token too long for the memory
-// it can get with that errno alone.
+// Call right after a read of standard input. The end of input and text that is no number are
+// no error: a read failed when it set the stream's error indicator, and errno tells why. A read
+// may leave ENOMEM in errno and still work: glibc that cannot get a buffer for the stream reads
+// it a byte at a time.
 inline void keepReadErrno(StreamErrnos &errnos) {
-  if (errnos.read == 0 && (std::ferror(stdin) != 0 || errno == ENOMEM)) {
+  if (errnos.read == 0 && std::ferror(stdin) != 0) {
     errnos.read = errno;
   }
+}
+
+// Call right after a scanf, with what it returned and with errno cleared right before it. glibc's
+// scanf gives up on a token too long for the memory that it can get by returning EOF with ENOMEM,
+// at neither the end of the input nor an error of the stream: that read failed too.
+inline void keepScanfErrno(StreamErrnos &errnos, int assigned) {
+  if (errnos.read == 0 && assigned == EOF && errno == ENOMEM && std::feof(stdin) == 0 &&
+      std::ferror(stdin) == 0) {
+    errnos.read = ENOMEM;
+  }
+  keepReadErrno(errnos);
 }
 
 // One line on standard error: "NAME: read error: REASON". Every failed read or write sets

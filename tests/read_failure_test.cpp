@@ -189,6 +189,52 @@ const MemoryCase memoryCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Readers, MemoryLimit, testing::ValuesIn(memoryCases), RowName());
 
+// A few pages above the smallest address space in which a program starts, glibc gets no buffer
+// for standard input and reads it a byte at a time. The reads work, though they leave ENOMEM in
+// errno, so they are no read error.
+class TightAddressSpace : public testing::TestWithParam<QuietCase> {};
+
+TEST_P(TightAddressSpace, ReadsThatWorkAreNoReadError) {
+  if (addressSanitized) {
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow memory, which an "
+                    "address-space limit forbids";
+  }
+  const QuietCase &row = GetParam();
+  const std::string wanted = runWithInput(row.program, row.input).out;
+  const auto runUnder = [&](std::size_t kib) {
+    return run({.program = programPath(row.program),
+                .input = row.input,
+                .addressSpaceLimitKiB = kib,
+                .timeoutSeconds = 20});
+  };
+  // The smallest limit, to the page, under which the run writes all that it should.
+  std::size_t tooSmall = 256;
+  std::size_t enough = 16384;
+  ASSERT_NE(runUnder(tooSmall).out, wanted);
+  ASSERT_EQ(runUnder(enough).out, wanted) << "the program does not start in 16 MiB";
+  while (enough - tooSmall > 4) {
+    const std::size_t middle = (tooSmall + enough) / 8 * 4;
+    (runUnder(middle).out == wanted ? enough : tooSmall) = middle;
+  }
+  for (std::size_t kib = enough; kib <= enough + 64; kib += 4) {
+    EXPECT_TRUE(endedWith(runUnder(kib), wanted)) << "under " << kib << " KiB";
+  }
+}
+
+std::vector<QuietCase> tightCases() {
+  std::vector<QuietCase> cases;
+  for (const std::string &program : readers) {
+    cases.push_back({program, "EndOfInput", ""});
+    cases.push_back({program, "ShortNumber", "5\n"});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, TightAddressSpace, testing::ValuesIn(tightCases()),
+                         [](const testing::TestParamInfo<QuietCase> &info) {
+                           return info.param.program + "_" + info.param.name;
+                         });
+
 struct NonReaderCase {
   std::string name;
   std::string program;
