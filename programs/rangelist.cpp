@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sys/auxv.h>
 #include <sys/resource.h>
 
 #include "streamcheck.h"
@@ -64,11 +65,63 @@ std::int64_t prefixAt(bool negative, std::int64_t group, int position) {
   return group * groupBlocks + (negative ? groupBlocks - 1 - position : position);
 }
 
-void writeMultiple(std::int64_t multiple) {
-  char text[24];
-  char *end = std::to_chars(text, text + sizeof text - 1, multiple).ptr;
+// Multiples written one by one are gathered in a buffer small enough for a 16 KiB stack and go
+// out a buffer at a time: a call of fwrite for each would cost more than the number itself.
+constexpr std::size_t singlesSize = 2048;
+constexpr int singleEntryLength = 12; // sign, ten digits, blank
+
+struct Singles {
+  char text[singlesSize];
+  std::size_t length = 0;
+};
+
+// One multiple's text, sign, digits and blank, made from the one before by adding 7 to its
+// digits; only where the carry changes the count of digits, or the sign changes, is it written
+// anew.
+struct Entry {
+  std::int64_t value = 0;
+  int length = 0;
+  char text[singleEntryLength];
+};
+
+void writeEntry(Entry &entry, std::int64_t value) {
+  entry.value = value;
+  char *end = std::to_chars(entry.text, entry.text + singleEntryLength - 1, value).ptr;
   *end++ = ' ';
-  std::fwrite(text, 1, static_cast<std::size_t>(end - text), stdout);
+  entry.length = static_cast<int>(end - entry.text);
+}
+
+void stepBySeven(Entry &entry) {
+  const bool negative = entry.value < 0;
+  char *const first = entry.text + (negative ? 1 : 0);
+  int change = 7; // carried up a positive number's digits, borrowed down a negative one's
+  for (char *digit = entry.text + entry.length - 2; change != 0 && digit >= first; --digit) {
+    int value = *digit - '0' + (negative ? -change : change);
+    change = 0;
+    if (value > 9 || value < 0) {
+      value += negative ? 10 : -10;
+      change = 1;
+    }
+    *digit = static_cast<char>('0' + value);
+  }
+  entry.value += 7;
+  if (change != 0 || (negative && (*first == '0'))) {
+    writeEntry(entry, entry.value); // one digit more, one fewer, or no longer negative
+  }
+}
+
+// Copies the whole entry, a fixed size that the compiler copies with two stores, and counts
+// only its length: the buffer keeps room for a whole entry past its end.
+void addEntry(Singles &singles, const Entry &entry) {
+  std::memcpy(singles.text + singles.length, entry.text, sizeof entry.text);
+  singles.length += static_cast<std::size_t>(entry.length);
+}
+
+// Writes what is gathered; false when the write failed.
+bool writeSingles(Singles &singles) {
+  std::fwrite(singles.text, 1, singles.length, stdout);
+  singles.length = 0;
+  return std::ferror(stdout) == 0;
 }
 
 // Writes every entry of the group: sign, prefix, last four digits, blank.
@@ -147,31 +200,42 @@ void fillGroupText(GroupText &text, bool negative, std::int64_t group) {
 // the line; with `text`, the whole groups in the range are written a group at a time. Stops at
 // the first failed write and gives its errno; 0 when every write worked.
 int walk(std::int64_t lowerEnd, std::int64_t upperEnd, GroupText *text) {
-  for (std::int64_t multiple = firstMultipleFrom(lowerEnd); multiple <= upperEnd;) {
-    const bool negative = multiple < 0;
-    const std::int64_t group = (negative ? -multiple : multiple) / groupSize;
-    const std::int64_t nearZero = group * groupSize; // the smallest magnitude in the group
-    const std::int64_t groupFirst = negative ? -(nearZero + groupSize - 1) : nearZero;
-    const std::int64_t groupLast = groupFirst + groupSize - 1;
-    // A group cut by an end, or whose prefixes differ in length, is written one by one.
-    if (text != nullptr && hasOnePrefixLength(group) && lowerEnd <= groupFirst &&
-        groupLast <= upperEnd) {
-      fillGroupText(*text, negative, group);
-      const std::size_t length = text->blockEnds[groupBlocks - 1];
-      for (std::size_t offset = 0; offset < length; offset += pieceSize) {
-        std::fwrite(text->text + offset, 1, std::min(pieceSize, length - offset), stdout);
-        if (std::ferror(stdout) != 0) {
+  Singles singles;
+  Entry entry;
+  writeEntry(entry, firstMultipleFrom(lowerEnd));
+  while (entry.value <= upperEnd) {
+    if (text != nullptr) {
+      const std::int64_t multiple = entry.value;
+      const bool negative = multiple < 0;
+      const std::int64_t group = (negative ? -multiple : multiple) / groupSize;
+      const std::int64_t nearZero = group * groupSize; // the smallest magnitude in the group
+      const std::int64_t groupFirst = negative ? -(nearZero + groupSize - 1) : nearZero;
+      const std::int64_t groupLast = groupFirst + groupSize - 1;
+      // A group cut by an end, or whose prefixes differ in length, is written one by one.
+      if (hasOnePrefixLength(group) && lowerEnd <= groupFirst && groupLast <= upperEnd) {
+        if (!writeSingles(singles)) {
           return errno;
         }
+        fillGroupText(*text, negative, group);
+        const std::size_t length = text->blockEnds[groupBlocks - 1];
+        for (std::size_t offset = 0; offset < length; offset += pieceSize) {
+          std::fwrite(text->text + offset, 1, std::min(pieceSize, length - offset), stdout);
+          if (std::ferror(stdout) != 0) {
+            return errno;
+          }
+        }
+        writeEntry(entry, firstMultipleFrom(groupLast + 1));
+        continue;
       }
-      multiple = firstMultipleFrom(groupLast + 1);
-    } else {
-      writeMultiple(multiple);
-      if (std::ferror(stdout) != 0) {
-        return errno;
-      }
-      multiple += 7;
     }
+    if (singles.length > singlesSize - singleEntryLength && !writeSingles(singles)) {
+      return errno;
+    }
+    addEntry(singles, entry);
+    stepBySeven(entry);
+  }
+  if (!writeSingles(singles)) {
+    return errno;
   }
   std::putchar('\n');
   return 0;
@@ -183,16 +247,31 @@ int walk(std::int64_t lowerEnd, std::int64_t upperEnd, GroupText *text) {
   return walk(lowerEnd, upperEnd, &text);
 }
 
-// execve lets the arguments and the environment take up to a quarter of the stack limit; the
-// rest holds the group text, the start of the stack placed at random within 8 KiB, and the
-// calls around the walk, with room to spare.
-constexpr rlim_t groupWalkStackLimit = rlim_t{256} * 1024;
-static_assert(groupWalkStackLimit / 4 * 3 >= sizeof(GroupText) + std::size_t{64} * 1024);
+// The group text needs its own size of stack and room for the calls of the walk below it, with
+// plenty to spare for a sanitizer's larger frames.
+constexpr std::uintptr_t groupWalkStack = sizeof(GroupText) + std::uintptr_t{64} * 1024;
 
+// The stack limit covers the arguments and the environment too, which execve lets take up to
+// 128 KiB whatever the limit, so what is left is measured: from the top of the stack, where the
+// kernel put the program's file name last, down to this frame.
 bool stackHoldsGroupText() {
   rlimit stack{};
-  return getrlimit(RLIMIT_STACK, &stack) == 0 &&
-         stack.rlim_cur >= groupWalkStackLimit; // RLIM_INFINITY, unlimited, is the largest
+  if (getrlimit(RLIMIT_STACK, &stack) != 0) {
+    return false;
+  }
+  if (stack.rlim_cur == RLIM_INFINITY) {
+    return true;
+  }
+  const auto fileName = getauxval(AT_EXECFN);
+  if (fileName == 0) {
+    return false;
+  }
+  // Above the name only a null pointer ends the stack.
+  const std::uintptr_t top =
+      fileName + std::strlen(reinterpret_cast<const char *>(fileName)) + 1 + sizeof(void *);
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  const std::uintptr_t used = top > here ? top - here : 0;
+  return used < stack.rlim_cur && stack.rlim_cur - used >= groupWalkStack;
 }
 
 int listMultiplesOfSeven(std::int64_t lowerEnd, std::int64_t upperEnd) {

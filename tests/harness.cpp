@@ -72,12 +72,13 @@ struct ChildStreams {
 
 // Ends a process group if the test process dies before it has reaped the group's leader. The
 // leader ends with its parent (PR_SET_PDEATHSIG), but the processes that it started would run
-// on: a process of its own, started before the leader, reads the group's number from a pipe
-// whose only writer is the test process, and kills the group when the pipe closes without a
-// further word.
+// on. The keeper is forked once the group exists and before its leader may run the program, so
+// it knows the group from the start. It sits in a process group of its own, so that a kill of
+// the test process's group spares it, holds only the read end of a pipe whose one writer is the
+// test process, and kills the group when that pipe closes without a word of dismissal.
 class GroupKeeper {
 public:
-  GroupKeeper() {
+  explicit GroupKeeper(pid_t group) {
     std::array<int, 2> ends = {-1, -1};
     makePipe(ends);
     pid_ = fork();
@@ -85,17 +86,20 @@ public:
       fail("fork");
     }
     if (pid_ == 0) {
-      // Only async-signal-safe calls. The keeper holds nothing but the pipe's read end, so that
-      // the program still sees the end of its input and output, and outlives an interrupt
-      // typed at the terminal, which it would otherwise share with the test process.
+      // Only async-signal-safe calls. Holding nothing but the pipe's read end, the keeper lets
+      // the program see the end of its input and output, and it ignores the signals that a
+      // terminal sends.
+      setpgid(0, 0);
       close_range(0, static_cast<unsigned int>(ends[0]) - 1, 0);
       close_range(static_cast<unsigned int>(ends[0]) + 1, ~0U, 0);
       for (const int terminalSignal : {SIGHUP, SIGINT, SIGQUIT}) {
         signal(terminalSignal, SIG_IGN);
       }
-      pid_t group = 0;
       char word = 0;
-      if (readWhole(ends[0], &group, sizeof group) && !readWhole(ends[0], &word, 1)) {
+      ssize_t count = 0;
+      while ((count = read(ends[0], &word, 1)) < 0 && errno == EINTR) {
+      }
+      if (count != 1) {
         kill(-group, SIGKILL);
       }
       _exit(0);
@@ -106,9 +110,6 @@ public:
   GroupKeeper(const GroupKeeper &) = delete;
   GroupKeeper &operator=(const GroupKeeper &) = delete;
   ~GroupKeeper() { dismiss(); }
-
-  // A keeper that cannot be told has died already, and the group goes unguarded.
-  void guard(pid_t group) const { std::ignore = write(lifeline_.get(), &group, sizeof group); }
 
   // Called once the group has been killed, while its leader is not yet reaped, so that the
   // group's number cannot yet belong to anyone else.
@@ -123,14 +124,6 @@ public:
   }
 
 private:
-  // Whether all `size` bytes came; false at the end of the pipe. Async-signal-safe.
-  static bool readWhole(int fd, void *into, std::size_t size) {
-    ssize_t count = 0;
-    while ((count = read(fd, into, size)) < 0 && errno == EINTR) {
-    }
-    return count == static_cast<ssize_t>(size); // a pipe passes so few bytes whole
-  }
-
   pid_t pid_ = -1;
   Descriptor lifeline_;
 };
@@ -139,10 +132,14 @@ private:
 // for, whatever way the test leaves.
 class Child {
 public:
+  // The program starts only once its keeper runs: until then it waits before execve for a
+  // word on a pipe, and ends if the pipe closes without one.
   Child(const Invocation &invocation, char *const argv[], char *const envp[],
         const ChildStreams &streams)
-      : pid_(start(invocation, argv, envp, streams)) {
-    keeper_.guard(pid_);
+      : go_(goPipe()), pid_(start(invocation, argv, envp, streams, go_)), keeper_(pid_) {
+    const char word = 0;
+    std::ignore = write(go_[1], &word, 1);
+    close(go_[1]);
   }
   Child(const Child &) = delete;
   Child &operator=(const Child &) = delete;
@@ -192,8 +189,14 @@ public:
 
 private:
   // Forks and starts the program in a process group of its own; gives its process ID.
+  static std::array<int, 2> goPipe() {
+    std::array<int, 2> ends = {-1, -1};
+    makePipe(ends);
+    return ends;
+  }
+
   static pid_t start(const Invocation &invocation, char *const argv[], char *const envp[],
-                     const ChildStreams &streams) {
+                     const ChildStreams &streams, const std::array<int, 2> &go) {
     const pid_t parent = getpid();
     const pid_t started = fork();
     if (started < 0) {
@@ -203,6 +206,14 @@ private:
       // Only async-signal-safe calls from here to execve.
       setpgid(0, 0);
       endWithParent(parent);
+      close(go[1]);
+      char word = 0;
+      ssize_t count = 0;
+      while ((count = read(go[0], &word, 1)) < 0 && errno == EINTR) {
+      }
+      if (count != 1) {
+        _exit(125); // the test process died before the keeper ran
+      }
       const std::pair<int, int> moves[] = {{streams.input, STDIN_FILENO},
                                            {streams.output, STDOUT_FILENO},
                                            {streams.error, STDERR_FILENO}};
@@ -229,6 +240,7 @@ private:
     // Also from the parent's side, so that a kill on timeout cannot come before the child's
     // own setpgid.
     setpgid(started, started);
+    close(go[0]);
     return started;
   }
 
@@ -246,8 +258,9 @@ private:
     return text;
   }
 
-  GroupKeeper keeper_; // started first, so that it can never miss the program
+  std::array<int, 2> go_;
   pid_t pid_ = -1;
+  GroupKeeper keeper_; // after the program's fork, before its execve
   bool reaped_ = false;
 };
 
@@ -292,6 +305,24 @@ int terminal(Descriptor &master) {
   fcntl(slaveFd, F_SETFD, FD_CLOEXEC);
   master = masterFd;
   return slaveFd;
+}
+
+// A terminal, as the slave side of a new pseudo-terminal, with `input` typed ahead before the
+// program starts, so that no read of it can wait for it. The terminal's line discipline takes
+// it in on its own time, so wait until all of it can be read (whole lines: the terminal is in
+// canonical mode). `master` receives the other side.
+int typedAheadTerminal(const std::string &input, Descriptor &master) {
+  const int slave = terminal(master);
+  if (write(master.get(), input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    fail("typing on the terminal");
+  }
+  for (int waited = 0, readable = 0;
+       ioctl(slave, FIONREAD, &readable) == 0 &&
+       static_cast<std::size_t>(readable) < input.size() && waited < 5000;
+       ++waited) {
+    usleep(1000);
+  }
+  return slave;
 }
 
 long long millisecondsNow() {
@@ -354,142 +385,124 @@ std::string Outcome::describe() const {
   return text + "\nstdout: " + visible(out.substr(0, 2000)) + "\nstderr: " + visible(err);
 }
 
-Outcome run(const Invocation &invocation) {
-  // Writing to a program that has stopped reading must fail, not end the test.
-  std::signal(SIGPIPE, SIG_IGN);
+namespace {
 
-  std::vector<std::string> words = {invocation.program};
-  words.insert(words.end(), invocation.args.begin(), invocation.args.end());
-  std::vector<char *> argv = nullTerminated(words);
-  std::vector<std::string> environment = fixedEnvironment();
-  std::vector<char *> envp = nullTerminated(environment);
-
-  // The child's ends, closed here once it has started, and the harness's own ends.
+// The ends of the program's three streams, closed here once it has started, and the harness's
+// own ends of them.
+struct Streams {
   Descriptor childInput;
   Descriptor childOutput;
   Descriptor childError;
-  Descriptor toChild;
-  Descriptor fromOutput;
+  Descriptor toChild;    // the pipe that feeds standard input
+  Descriptor fromOutput; // the pipe that standard output fills
   Descriptor fromError;
   Descriptor heldOpen; // the empty pipe's write end, or the terminal's master, until the end
-  const std::string noInput;
-  const std::string &input = invocation.input ? *invocation.input : noInput;
-  if (invocation.input) {
-    std::array<int, 2> ends = {-1, -1};
-    switch (invocation.inputFrom) {
-    case InputFrom::pipe:
-      makePipe(ends);
-      childInput = ends[0];
-      toChild = ends[1];
-      break;
-    case InputFrom::file:
-      childInput = inputFile(input);
-      break;
-    case InputFrom::directory:
-      childInput = openOrFail("/", O_RDONLY | O_DIRECTORY);
-      break;
-    case InputFrom::emptyNonBlockingPipe:
-      makePipe(ends, O_NONBLOCK);
-      childInput = ends[0];
-      heldOpen = ends[1];
-      break;
-    case InputFrom::hangingUpTerminal:
-      childInput = terminal(heldOpen);
-      // Typed ahead, before the program starts, so that no read of it can wait for it: the
-      // terminal's line discipline takes it in on its own time, so wait until all of it can be
-      // read (whole lines: this is a terminal in canonical mode).
-      if (write(heldOpen.get(), input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
-        fail("typing on the terminal");
-      }
-      for (int waited = 0, readable = 0;
-           ioctl(childInput.get(), FIONREAD, &readable) == 0 &&
-           static_cast<std::size_t>(readable) < input.size() && waited < 5000;
-           ++waited) {
-        usleep(1000);
-      }
-      break;
-    }
+};
+
+// Standard input, one fixture a case; none when `input` is nullopt: descriptor 0 is closed.
+void setUpInput(const Invocation &invocation, Streams &streams) {
+  if (!invocation.input) {
+    return;
   }
+  const std::string &input = *invocation.input;
+  std::array<int, 2> ends = {-1, -1};
+  switch (invocation.inputFrom) {
+  case InputFrom::pipe:
+    makePipe(ends);
+    streams.childInput = ends[0];
+    streams.toChild = ends[1];
+    break;
+  case InputFrom::file:
+    streams.childInput = inputFile(input);
+    break;
+  case InputFrom::directory:
+    streams.childInput = openOrFail("/", O_RDONLY | O_DIRECTORY);
+    break;
+  case InputFrom::emptyNonBlockingPipe:
+    makePipe(ends, O_NONBLOCK);
+    streams.childInput = ends[0];
+    streams.heldOpen = ends[1];
+    break;
+  case InputFrom::hangingUpTerminal:
+    streams.childInput = typedAheadTerminal(input, streams.heldOpen);
+    break;
+  }
+}
+
+// Standard output, one fixture a case; standard error always goes to a pipe.
+void setUpOutput(const Invocation &invocation, Streams &streams) {
   std::array<int, 2> ends = {-1, -1};
   switch (invocation.output) {
   case OutputTo::capture:
   case OutputTo::brokenPipe:
     makePipe(ends);
-    fromOutput = ends[0];
-    childOutput = ends[1];
+    streams.fromOutput = ends[0];
+    streams.childOutput = ends[1];
+    if (invocation.output == OutputTo::brokenPipe) {
+      streams.fromOutput = -1;
+    }
     break;
   case OutputTo::devFull:
-    childOutput = openOrFail("/dev/full", O_WRONLY);
+    streams.childOutput = openOrFail("/dev/full", O_WRONLY);
     break;
   case OutputTo::closed:
     break;
   case OutputTo::writeSealedFile:
-    childOutput = writeSealedFile();
+    streams.childOutput = writeSealedFile();
     break;
   case OutputTo::hungUpTerminal: {
     Descriptor master; // closed at once: the terminal hangs up before the program starts
-    childOutput = terminal(master);
+    streams.childOutput = terminal(master);
     break;
   }
   }
-  if (invocation.output == OutputTo::brokenPipe) {
-    fromOutput = -1;
-  }
   makePipe(ends);
-  fromError = ends[0];
-  childError = ends[1];
+  streams.fromError = ends[0];
+  streams.childError = ends[1];
+}
 
-  Child child(invocation, argv.data(), envp.data(),
-              {childInput.get(), childOutput.get(), childError.get()});
-  childInput = -1;
-  childOutput = -1;
-  childError = -1;
-
-  Outcome outcome;
-  const long long deadline = millisecondsNow() + invocation.timeoutSeconds * 1000LL;
-  if (invocation.input && invocation.inputFrom == InputFrom::hangingUpTerminal) {
-    // The terminal hangs up once the program waits for more than was typed ahead.
-    while (!child.waitsOnInput() && !child.ended() && millisecondsNow() < deadline) {
-      usleep(1000);
-    }
-    heldOpen = -1;
-  }
-
+// Writes standard input as the program takes it and reads its output and error as they come,
+// until all three pipes are closed or the deadline has passed; false on the deadline.
+bool feedAndCollect(const Invocation &invocation, Streams &streams, long long deadline,
+                    Outcome &outcome) {
+  const std::string noInput;
+  const std::string &input = invocation.input ? *invocation.input : noInput;
   std::size_t written = 0;
   std::size_t outputBytes = 0;
-  if (toChild.get() >= 0) {
-    fcntl(toChild.get(), F_SETFL, O_NONBLOCK);
+  if (streams.toChild.get() >= 0) {
+    fcntl(streams.toChild.get(), F_SETFL, O_NONBLOCK);
     if (input.empty()) {
-      toChild = -1;
+      streams.toChild = -1;
     }
   }
   std::vector<char> buffer(1 << 16);
-  while (toChild.get() >= 0 || fromOutput.get() >= 0 || fromError.get() >= 0) {
+  while (streams.toChild.get() >= 0 || streams.fromOutput.get() >= 0 ||
+         streams.fromError.get() >= 0) {
     const long long left = deadline - millisecondsNow();
     if (left <= 0) {
-      outcome.timedOut = true;
-      break;
+      return false;
     }
-    std::array<pollfd, 3> watched = {pollfd{toChild.get(), POLLOUT, 0},
-                                     pollfd{fromOutput.get(), POLLIN, 0},
-                                     pollfd{fromError.get(), POLLIN, 0}};
+    std::array<pollfd, 3> watched = {pollfd{streams.toChild.get(), POLLOUT, 0},
+                                     pollfd{streams.fromOutput.get(), POLLIN, 0},
+                                     pollfd{streams.fromError.get(), POLLIN, 0}};
     if (poll(watched.data(), watched.size(), static_cast<int>(std::min(left, 1000LL))) < 0) {
       if (errno == EINTR) {
         continue;
       }
       fail("poll");
     }
-    if (toChild.get() >= 0 && watched[0].revents != 0) {
-      const ssize_t count = write(toChild.get(), input.data() + written, input.size() - written);
+    if (streams.toChild.get() >= 0 && watched[0].revents != 0) {
+      const ssize_t count =
+          write(streams.toChild.get(), input.data() + written, input.size() - written);
       if (count > 0) {
         written += static_cast<std::size_t>(count);
       }
       if (written == input.size() || (count < 0 && errno != EAGAIN && errno != EINTR)) {
-        toChild = -1; // all written, or the program no longer reads
+        streams.toChild = -1; // all written, or the program no longer reads
       }
     }
-    for (auto [index, from, text] :
-         {std::tuple{1, &fromOutput, &outcome.out}, std::tuple{2, &fromError, &outcome.err}}) {
+    for (auto [index, from, text] : {std::tuple{1, &streams.fromOutput, &outcome.out},
+                                     std::tuple{2, &streams.fromError, &outcome.err}}) {
       if (from->get() < 0 || watched[static_cast<std::size_t>(index)].revents == 0) {
         continue;
       }
@@ -509,9 +522,47 @@ Outcome run(const Invocation &invocation) {
       }
     }
     if (invocation.stopReadingAfter != 0 && outputBytes >= invocation.stopReadingAfter) {
-      fromOutput = -1;
+      streams.fromOutput = -1;
     }
   }
+  return true;
+}
+
+} // namespace
+
+Outcome run(const Invocation &invocation) {
+  // Writing to a program that has stopped reading must fail, not end the test.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  std::vector<std::string> words = {invocation.program};
+  words.insert(words.end(), invocation.args.begin(), invocation.args.end());
+  std::vector<char *> argv = nullTerminated(words);
+  std::vector<std::string> environment = fixedEnvironment();
+  environment.insert(environment.end(), invocation.environment.begin(),
+                     invocation.environment.end());
+  std::vector<char *> envp = nullTerminated(environment);
+
+  Streams streams;
+  setUpInput(invocation, streams);
+  setUpOutput(invocation, streams);
+
+  Child child(invocation, argv.data(), envp.data(),
+              {streams.childInput.get(), streams.childOutput.get(), streams.childError.get()});
+  streams.childInput = -1;
+  streams.childOutput = -1;
+  streams.childError = -1;
+
+  Outcome outcome;
+  const long long deadline = millisecondsNow() + invocation.timeoutSeconds * 1000LL;
+  if (invocation.input && invocation.inputFrom == InputFrom::hangingUpTerminal) {
+    // The terminal hangs up once the program waits for more than was typed ahead.
+    while (!child.waitsOnInput() && !child.ended() && millisecondsNow() < deadline) {
+      usleep(1000);
+    }
+    streams.heldOpen = -1;
+  }
+  outcome.timedOut = !feedAndCollect(invocation, streams, deadline, outcome);
+
   // The streams are closed, but the program may still run: wait for it up to the deadline.
   while (!outcome.timedOut && !child.ended()) {
     if (millisecondsNow() >= deadline) {

@@ -34,6 +34,7 @@ enum class OutputTo {
 struct Invocation {
   std::string program = {}; // path of the executable
   std::vector<std::string> args = {};
+  std::vector<std::string> environment = {};        // NAME=VALUE texts after the fixed environment
   std::optional<std::string> input = std::string(); // standard input; nullopt closes it
   InputFrom inputFrom = InputFrom::pipe;
   OutputTo output = OutputTo::capture;
@@ -51,7 +52,9 @@ struct Outcome {
   std::string err;
   int waitStatus = 0;
   bool timedOut = false;
-  long long writeCalls = -1; // the write system calls that the program made; -1: unknown
+  // The write system calls that the program made, from the kernel's accounting; -1 where the
+  // kernel would not tell: it shows an ended program's counts to root alone.
+  long long writeCalls = -1;
 
   [[nodiscard]] bool exited() const;
   [[nodiscard]] int exitCode() const; // -1 unless it exited

@@ -81,14 +81,17 @@ std::vector<pid_t> firstLineOfNumbers(int fd) {
 }
 
 // Forks a process that runs `inFork` with the write end of a pipe, waits for the first line of
-// process IDs to come through the pipe, then kills the forked process alone; gives those IDs.
-template <class InFork> std::vector<pid_t> idsThenKill(InFork inFork) {
+// process IDs to come through the pipe, then kills the forked process alone, or with its whole
+// process group; gives those IDs.
+template <class InFork> std::vector<pid_t> idsThenKill(InFork inFork, bool wholeGroup = false) {
   int ends[2] = {-1, -1};
   if (pipe(ends) != 0) {
     return {};
   }
+  const pid_t parent = getpid();
   const pid_t forked = fork();
   if (forked == 0) {
+    endWithParent(parent); // a stand-in that the test process leaves behind ends too
     close(ends[0]);
     inFork(ends[1]);
     _exit(0);
@@ -96,7 +99,7 @@ template <class InFork> std::vector<pid_t> idsThenKill(InFork inFork) {
   close(ends[1]);
   std::vector<pid_t> ids = firstLineOfNumbers(ends[0]);
   close(ends[0]);
-  kill(forked, SIGKILL);
+  kill(wholeGroup ? -forked : forked, SIGKILL);
   waitpid(forked, nullptr, 0);
   return ids;
 }
@@ -125,6 +128,29 @@ TEST(Harness, DeathOfCtestAloneEndsTheTestProcessAndAllThatItStarted) {
   EXPECT_TRUE(endsSoon(started[0])) << "the test process outlived ctest";
   EXPECT_TRUE(endsSoon(started[1])) << "the program outlived ctest";
   EXPECT_TRUE(endsSoon(started[2])) << "the program's background child outlived ctest";
+}
+
+TEST(Harness, KillOfCtestsWholeProcessGroupEndsAllThatItStarted) {
+  // The forked process stands in for ctest, leading a process group of its own as ctest does
+  // when a shell with job control or a CI runner starts it; its child stands in for the test
+  // process, in that group. The whole group is killed at once.
+  const std::vector<pid_t> started = idsThenKill(
+      [](int fd) {
+        setpgid(0, 0);
+        const pid_t parent = getpid();
+        if (fork() == 0) {
+          endWithParent(parent);
+          const std::string self = std::to_string(getpid()) + " ";
+          std::ignore = write(fd, self.data(), self.size());
+          runScriptReportingTo(fd);
+        }
+        pause();
+      },
+      true);
+  ASSERT_EQ(started.size(), 3U);
+  EXPECT_TRUE(endsSoon(started[0])) << "the test process outlived ctest's group";
+  EXPECT_TRUE(endsSoon(started[1])) << "the program outlived ctest's group";
+  EXPECT_TRUE(endsSoon(started[2])) << "the program's background child outlived ctest's group";
 }
 
 TEST(Harness, TheTestProcessEndsWithItsParent) {

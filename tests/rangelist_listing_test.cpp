@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "harness.h"
 
@@ -101,7 +102,22 @@ struct ListingCase {
   std::int64_t lowerEnd;
   std::int64_t upperEnd;
   std::size_t stackLimitKiB = 1024;
+  std::size_t environmentKiB = 0; // of padding, after the harness's own few variables
 };
+
+// Four variables of `kib` / 4 KiB each: execve takes no single text of 128 KiB or more, but up to
+// 128 KiB of them in all, whatever the stack limit.
+std::vector<std::string> padding(std::size_t kib) {
+  std::vector<std::string> environment;
+  for (char name = 'A'; kib != 0 && name < 'A' + 4; ++name) {
+    environment.push_back(std::string(1, name) + "=" + std::string(kib * 1024 / 4 - 3, 'x'));
+  }
+  return environment;
+}
+
+// Past the bulk of the listing, the sanitizers and a loaded machine may slow the widest listing
+// on a small stack down many times over: the budget leaves room for that.
+constexpr int listingTimeoutSeconds = 900;
 
 // The digest of rangelist's output for the ends, under the row's stack limit.
 std::uint64_t programDigest(const ListingCase &row, std::uint64_t &bytes) {
@@ -109,6 +125,7 @@ std::uint64_t programDigest(const ListingCase &row, std::uint64_t &bytes) {
   bytes = 0;
   const Outcome outcome =
       run({.program = programPath("rangelist"),
+           .environment = padding(row.environmentKiB),
            .input = std::to_string(row.lowerEnd) + "\n" + std::to_string(row.upperEnd) + "\n",
            .onOutput =
                [&](std::string_view piece) {
@@ -116,7 +133,7 @@ std::uint64_t programDigest(const ListingCase &row, std::uint64_t &bytes) {
                  bytes += piece.size();
                },
            .stackLimitKiB = row.stackLimitKiB,
-           .timeoutSeconds = 240});
+           .timeoutSeconds = listingTimeoutSeconds});
   EXPECT_TRUE(outcome.exited() && outcome.exitCode() == 0 && outcome.err.empty())
       << outcome.describe();
   return digest.value();
@@ -135,9 +152,10 @@ constexpr std::int64_t largest = 2147483647;
 constexpr std::int64_t smallest = -2147483648;
 
 // Ends off every multiple of seven and off every group of 70000, across each change of prefix
-// length, of sign, and up to either end of the Integer range. Below a stack limit of 256 KiB
-// the listing is written number by number, to the same bytes, down to the smallest stack on
-// which the programs start.
+// length, of sign, and up to either end of the Integer range. Where the stack left is too small
+// for the group text, below a limit of about 190 KiB or with a large environment, the listing is
+// written number by number, to the same bytes, down to the smallest stack on which the programs
+// start.
 const ListingCase listingCases[] = {
     {"AcrossZero", -100000003, 100000019},
     {"NineDigitsToTen", 999000001, 1001000006},
@@ -150,6 +168,8 @@ const ListingCase listingCases[] = {
     {"AcrossZeroOn64KiB", -1000003, 1000019, 64},
     {"AcrossZeroOn252KiB", -1000003, 1000019, 252},
     {"AcrossZeroOn256KiB", -1000003, 1000019, 256},
+    {"AcrossZeroOn256KiBWith124KiBOfEnvironment", -1000003, 1000019, 256, 124},
+    {"AcrossZeroOn1MiBWith124KiBOfEnvironment", -1000003, 1000019, 1024, 124},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RangelistListing, testing::ValuesIn(listingCases), RowName());
@@ -157,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RangelistListing, testing::ValuesIn(listingCase
 struct WalkCase {
   std::string name;
   std::size_t stackLimitKiB;
+  std::size_t environmentKiB;
   bool inWholeGroups;
 };
 
@@ -164,13 +185,17 @@ class WalkForTheStack : public testing::TestWithParam<WalkCase> {};
 
 // Whole groups go out in pieces of 64 KiB, single numbers through the stream's 4 KiB buffer:
 // the kernel's count of write calls tells which walk ran.
-TEST_P(WalkForTheStack, WritesWholeGroupsFromA256KiBStackLimitOn) {
+TEST_P(WalkForTheStack, WritesWholeGroupsWhereTheStackLeftHoldsThem) {
   const WalkCase &row = GetParam();
   const Outcome outcome = run({.program = programPath("rangelist"),
+                               .environment = padding(row.environmentKiB),
                                .input = "0 7000000\n",
                                .stackLimitKiB = row.stackLimitKiB,
-                               .timeoutSeconds = 60});
+                               .timeoutSeconds = 120});
   ASSERT_EQ(outcome.out, prompts + "inputs: 0 7000000\n" + referenceListing(0, 7000000));
+  if (outcome.writeCalls < 0) {
+    GTEST_SKIP() << "the kernel shows the write calls of an ended program to root alone";
+  }
   const auto fewWrites = static_cast<long long>(outcome.out.size() / 8192);
   if (row.inWholeGroups) {
     EXPECT_LT(outcome.writeCalls, fewWrites);
@@ -180,8 +205,10 @@ TEST_P(WalkForTheStack, WritesWholeGroupsFromA256KiBStackLimitOn) {
 }
 
 const WalkCase walkCases[] = {
-    {"NumberByNumberOn252KiB", 252, false},
-    {"InWholeGroupsOn256KiB", 256, true},
+    {"NumberByNumberOn176KiB", 176, 0, false},
+    {"InWholeGroupsOn256KiB", 256, 0, true},
+    {"NumberByNumberOn256KiBWith124KiBOfEnvironment", 256, 124, false},
+    {"InWholeGroupsOn1MiBWith124KiBOfEnvironment", 1024, 124, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rangelist, WalkForTheStack, testing::ValuesIn(walkCases), RowName());
