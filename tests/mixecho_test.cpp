@@ -92,6 +92,17 @@ const EchoCase echoCases[] = {
      "1 1099511758848.000000 z"},
     {"JustBelowHalfwayNear2To40", "1 1099511824383.999999999999999999 z\n",
      "1 1099511758848.000000 z"},
+    // Where glibc departs from C: a text that only begins a real number. C says the conversion
+    // fails (C17 7.21.6.2, its EXAMPLE 3: "100e" fails to match %f); glibc converts what stands
+    // before the exponent mark or the p, and the next conversion starts after what it took.
+    {"GlibcTakesAnExponentMarkWithoutDigits", "1 100ergs\n", "1 100.000000 rgs"},
+    {"GlibcTakesAnExponentMarkBeforeLetters", "1 2.5eabc\n", "1 2.500000 abc"},
+    {"GlibcTakesAnExponentSignWithoutDigits", "1 1e+\n", "1 1.000000 "},
+    {"GlibcTakesABinaryExponentWithoutDigits", "1 0x1p\n", "1 1.000000 "},
+    // glibc reads no nan(digits): the word ends at the parenthesis.
+    {"GlibcStopsNanAtTheParenthesis", "1 nan(123)\n", "1 nan (123)"},
+    // Rounded to nearest, not a tie: 16777217.5 is nearer 16777218 than 16777216.
+    {"NotATieRoundsToNearest", "1 16777217.5 z\n", "1 16777218.000000 z"},
     // An item that cannot be read ends the call; it and the later ones stay 0 and empty.
     {"LettersAssignNothing", "abc\n", "0 0.000000 "},
     {"EmptyInput", "", "0 0.000000 "},

@@ -55,6 +55,9 @@ const HexCase hexCases[] = {
     {"MinusBlankFive", "- 5\n", "hex: 0 dec: 0"},
     {"EmptyInput", "", "hex: 0 dec: 0"},
     {"NewlinesOnly", "\n\n\n", "hex: 0 dec: 0"},
+    // Where glibc departs from C: it takes 0x with no digit after it as the number 0 and counts
+    // the item as read, where C says a matching failure; strtoul would read only the 0.
+    {"GlibcTakesAPrefixWithoutDigitAsZero", "0xg\n", "hex: 0 dec: 0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, RadixechoTable, testing::ValuesIn(hexCases), RowName());

@@ -53,6 +53,10 @@ const RangeCase rangeCases[] = {
     {"EndOfInputAfterLowerEnd", "-9\n", "inputs: -9 0\n-7 0 \n"},
     {"EmptyInput", "", "inputs: 0 0\n0 \n"},
     {"BlanksOnly", " \n\n\t\n", "inputs: 0 0\n0 \n"},
+    // A sign at which one read stopped starts the next number.
+    {"SignAfterAStopStartsTheUpperEnd", "3-5", "inputs: 3 -5\n"},
+    {"SecondSignAfterAFailedSign", "--5 7", "inputs: 0 -5\n"},
+    {"PlusAfterAStopStartsTheUpperEnd", "-20+14", "inputs: -20 14\n-14 -7 0 7 14 \n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RangelistTable, testing::ValuesIn(rangeCases), RowName());
