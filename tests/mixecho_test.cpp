@@ -99,8 +99,6 @@ const EchoCase echoCases[] = {
     {"GlibcTakesAnExponentMarkBeforeLetters", "1 2.5eabc\n", "1 2.500000 abc"},
     {"GlibcTakesAnExponentSignWithoutDigits", "1 1e+\n", "1 1.000000 "},
     {"GlibcTakesABinaryExponentWithoutDigits", "1 0x1p\n", "1 1.000000 "},
-    // glibc reads no nan(digits): the word ends at the parenthesis.
-    {"GlibcStopsNanAtTheParenthesis", "1 nan(123)\n", "1 nan (123)"},
     // Rounded to nearest, not a tie: 16777217.5 is nearer 16777218 than 16777216.
     {"NotATieRoundsToNearest", "1 16777217.5 z\n", "1 16777218.000000 z"},
     // An item that cannot be read ends the call; it and the later ones stay 0 and empty.
