@@ -63,6 +63,23 @@ private:
   int fd_ = -1;
 };
 
+// Whether one byte came through `fd` before its end. Async-signal-safe: the keeper and the
+// program's child, between fork and execve, wait with it for a word from the test process.
+bool wordCame(int fd) {
+  char word = 0;
+  ssize_t count = 0;
+  while ((count = read(fd, &word, 1)) < 0 && errno == EINTR) {
+  }
+  return count == 1;
+}
+
+// Sends that word and closes the pipe's write end.
+void sendWord(Descriptor &fd) {
+  const char word = 0;
+  std::ignore = write(fd.get(), &word, 1);
+  fd = -1;
+}
+
 // The standard streams of the child, as the harness sets them up (-1: closed).
 struct ChildStreams {
   int input = -1;
@@ -95,11 +112,7 @@ public:
       for (const int terminalSignal : {SIGHUP, SIGINT, SIGQUIT}) {
         signal(terminalSignal, SIG_IGN);
       }
-      char word = 0;
-      ssize_t count = 0;
-      while ((count = read(ends[0], &word, 1)) < 0 && errno == EINTR) {
-      }
-      if (count != 1) {
+      if (!wordCame(ends[0])) {
         kill(-group, SIGKILL);
       }
       _exit(0);
@@ -115,9 +128,7 @@ public:
   // group's number cannot yet belong to anyone else.
   void dismiss() {
     if (pid_ > 0) {
-      const char word = 0;
-      std::ignore = write(lifeline_.get(), &word, 1);
-      lifeline_ = -1;
+      sendWord(lifeline_);
       waitpid(pid_, nullptr, 0);
       pid_ = -1;
     }
@@ -136,10 +147,8 @@ public:
   // word on a pipe, and ends if the pipe closes without one.
   Child(const Invocation &invocation, char *const argv[], char *const envp[],
         const ChildStreams &streams)
-      : go_(goPipe()), pid_(start(invocation, argv, envp, streams, go_)), keeper_(pid_) {
-    const char word = 0;
-    std::ignore = write(go_[1], &word, 1);
-    close(go_[1]);
+      : pid_(start(invocation, argv, envp, streams, go_)), keeper_(pid_) {
+    sendWord(go_);
   }
   Child(const Child &) = delete;
   Child &operator=(const Child &) = delete;
@@ -188,15 +197,15 @@ public:
   }
 
 private:
-  // Forks and starts the program in a process group of its own; gives its process ID.
-  static std::array<int, 2> goPipe() {
+  // Forks the program's child in a process group of its own, which starts the program once a
+  // word comes through the pipe whose write end `go` receives; gives its process ID. Were the
+  // harness to fail before the word, `go` would close on its way out and the child would end.
+  static pid_t start(const Invocation &invocation, char *const argv[], char *const envp[],
+                     const ChildStreams &streams, Descriptor &go) {
     std::array<int, 2> ends = {-1, -1};
     makePipe(ends);
-    return ends;
-  }
-
-  static pid_t start(const Invocation &invocation, char *const argv[], char *const envp[],
-                     const ChildStreams &streams, const std::array<int, 2> &go) {
+    const Descriptor goReadEnd(ends[0]);
+    go = ends[1];
     const pid_t parent = getpid();
     const pid_t started = fork();
     if (started < 0) {
@@ -206,12 +215,8 @@ private:
       // Only async-signal-safe calls from here to execve.
       setpgid(0, 0);
       endWithParent(parent);
-      close(go[1]);
-      char word = 0;
-      ssize_t count = 0;
-      while ((count = read(go[0], &word, 1)) < 0 && errno == EINTR) {
-      }
-      if (count != 1) {
+      close(ends[1]);
+      if (!wordCame(ends[0])) {
         _exit(125); // the test process died before the keeper ran
       }
       const std::pair<int, int> moves[] = {{streams.input, STDIN_FILENO},
@@ -240,7 +245,6 @@ private:
     // Also from the parent's side, so that a kill on timeout cannot come before the child's
     // own setpgid.
     setpgid(started, started);
-    close(go[0]);
     return started;
   }
 
@@ -258,7 +262,7 @@ private:
     return text;
   }
 
-  std::array<int, 2> go_;
+  Descriptor go_; // declared first: start() opens it
   pid_t pid_ = -1;
   GroupKeeper keeper_; // after the program's fork, before its execve
   bool reaped_ = false;

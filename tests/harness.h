@@ -55,6 +55,8 @@ struct Outcome {
   // The write system calls that the program made, from the kernel's accounting; -1 where the
   // kernel would not tell: it shows an ended program's counts to root alone.
   long long writeCalls = -1;
+  static constexpr const char *writeCallsUnknown =
+      "the kernel shows the write calls of an ended program to root alone";
 
   [[nodiscard]] bool exited() const;
   [[nodiscard]] int exitCode() const; // -1 unless it exited

@@ -112,18 +112,22 @@ TEST(Harness, DeathOfTheTestProcessEndsTheProgramAndWhatItStarted) {
   EXPECT_TRUE(endsSoon(started[1])) << "the program's background child outlived the test process";
 }
 
+// Run in a forked process that stands in for ctest: its child stands in for a test process,
+// which ends with its parent as the tests' main makes it, writes its own process ID to `fd`, then
+// runs the script as runScriptReportingTo does. The stand-in for ctest waits.
+void standInForCtest(int fd) {
+  const pid_t parent = getpid();
+  if (fork() == 0) {
+    endWithParent(parent);
+    const std::string self = std::to_string(getpid()) + " ";
+    std::ignore = write(fd, self.data(), self.size());
+    runScriptReportingTo(fd);
+  }
+  pause();
+}
+
 TEST(Harness, DeathOfCtestAloneEndsTheTestProcessAndAllThatItStarted) {
-  // The forked process stands in for ctest, and its child for the test process.
-  const std::vector<pid_t> started = idsThenKill([](int fd) {
-    const pid_t parent = getpid();
-    if (fork() == 0) {
-      endWithParent(parent); // as the tests' main does
-      const std::string self = std::to_string(getpid()) + " ";
-      std::ignore = write(fd, self.data(), self.size());
-      runScriptReportingTo(fd);
-    }
-    pause();
-  });
+  const std::vector<pid_t> started = idsThenKill(standInForCtest);
   ASSERT_EQ(started.size(), 3U);
   EXPECT_TRUE(endsSoon(started[0])) << "the test process outlived ctest";
   EXPECT_TRUE(endsSoon(started[1])) << "the program outlived ctest";
@@ -131,20 +135,13 @@ TEST(Harness, DeathOfCtestAloneEndsTheTestProcessAndAllThatItStarted) {
 }
 
 TEST(Harness, KillOfCtestsWholeProcessGroupEndsAllThatItStarted) {
-  // The forked process stands in for ctest, leading a process group of its own as ctest does
-  // when a shell with job control or a CI runner starts it; its child stands in for the test
-  // process, in that group. The whole group is killed at once.
+  // The stand-in for ctest leads a process group of its own, as ctest does when a shell with
+  // job control or a CI runner starts it, and the test process is in that group. The whole
+  // group is killed at once.
   const std::vector<pid_t> started = idsThenKill(
       [](int fd) {
         setpgid(0, 0);
-        const pid_t parent = getpid();
-        if (fork() == 0) {
-          endWithParent(parent);
-          const std::string self = std::to_string(getpid()) + " ";
-          std::ignore = write(fd, self.data(), self.size());
-          runScriptReportingTo(fd);
-        }
-        pause();
+        standInForCtest(fd);
       },
       true);
   ASSERT_EQ(started.size(), 3U);

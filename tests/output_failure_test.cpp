@@ -96,7 +96,7 @@ TEST_P(WriteFailureStops, AtTheFirstFailedWriteWithItsReason) {
   EXPECT_EQ(outcome.exitCode(), 1) << outcome.describe();
   EXPECT_EQ(outcome.err, "rangelist: write error: " + row.reason + "\n");
   if (outcome.writeCalls < 0) {
-    GTEST_SKIP() << "the kernel shows the write calls of an ended program to root alone";
+    GTEST_SKIP() << Outcome::writeCallsUnknown;
   }
   EXPECT_GE(outcome.writeCalls, 1);
   EXPECT_LE(outcome.writeCalls, 3) << "the walk went on after its first failed write";

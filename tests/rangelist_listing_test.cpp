@@ -194,7 +194,7 @@ TEST_P(WalkForTheStack, WritesWholeGroupsWhereTheStackLeftHoldsThem) {
                                .timeoutSeconds = 120});
   ASSERT_EQ(outcome.out, prompts + "inputs: 0 7000000\n" + referenceListing(0, 7000000));
   if (outcome.writeCalls < 0) {
-    GTEST_SKIP() << "the kernel shows the write calls of an ended program to root alone";
+    GTEST_SKIP() << Outcome::writeCallsUnknown;
   }
   const auto fewWrites = static_cast<long long>(outcome.out.size() / 8192);
   if (row.inWholeGroups) {

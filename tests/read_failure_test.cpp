@@ -2,6 +2,8 @@
 // why on standard error and ends with status 1. The end of input and text that is no number
 // stay silent.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "harness.h"
 
@@ -78,20 +80,27 @@ TEST_P(QuietInput, IsNoReadError) {
   EXPECT_TRUE(endedWith(runWithInput(row.program, row.input), emptyRunOutput(row.program)));
 }
 
-std::vector<QuietCase> quietCases() {
+// Each input, named, for each of the readers.
+std::vector<QuietCase>
+forEveryReader(const std::vector<std::pair<std::string, std::string>> &namedInputs) {
   std::vector<QuietCase> cases;
   for (const std::string &program : readers) {
-    cases.push_back({program, "EndOfInput", ""});
-    cases.push_back({program, "BlanksThenEndOfInput", " \n\t\n"});
-    cases.push_back({program, "NotANumber", "xyz\n"});
+    for (const auto &[name, input] : namedInputs) {
+      cases.push_back({program, name, input});
+    }
   }
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, QuietInput, testing::ValuesIn(quietCases()),
-                         [](const testing::TestParamInfo<QuietCase> &info) {
-                           return info.param.program + "_" + info.param.name;
-                         });
+std::string programAndName(const testing::TestParamInfo<QuietCase> &info) {
+  return info.param.program + "_" + info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, QuietInput,
+                         testing::ValuesIn(forEveryReader({{"EndOfInput", ""},
+                                                           {"BlanksThenEndOfInput", " \n\t\n"},
+                                                           {"NotANumber", "xyz\n"}})),
+                         programAndName);
 
 class ReadAndWriteFailure : public testing::TestWithParam<std::string> {};
 
@@ -150,6 +159,9 @@ struct MemoryCase {
 
 class MemoryLimit : public testing::TestWithParam<MemoryCase> {};
 
+constexpr const char *addressSanitizedSkip =
+    "AddressSanitizer reserves terabytes of shadow memory, which an address-space limit forbids";
+
 // 16 MB of zeros cannot be held under an 8 MiB address space; the programs start in 3 MiB.
 constexpr std::size_t memoryLimitKiB = 8192;
 constexpr std::size_t zerosLength = 16'000'000;
@@ -159,8 +171,7 @@ std::string zeros() {
 
 TEST_P(MemoryLimit, ATokenTooLongForMemoryIsAReadError) {
   if (addressSanitized) {
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow memory, which an "
-                    "address-space limit forbids";
+    GTEST_SKIP() << addressSanitizedSkip;
   }
   const MemoryCase &row = GetParam();
   const Outcome outcome = run({.program = programPath(row.name),
@@ -196,8 +207,7 @@ class TightAddressSpace : public testing::TestWithParam<QuietCase> {};
 
 TEST_P(TightAddressSpace, ReadsThatWorkAreNoReadError) {
   if (addressSanitized) {
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow memory, which an "
-                    "address-space limit forbids";
+    GTEST_SKIP() << addressSanitizedSkip;
   }
   const QuietCase &row = GetParam();
   const std::string wanted = runWithInput(row.program, row.input).out;
@@ -221,19 +231,10 @@ TEST_P(TightAddressSpace, ReadsThatWorkAreNoReadError) {
   }
 }
 
-std::vector<QuietCase> tightCases() {
-  std::vector<QuietCase> cases;
-  for (const std::string &program : readers) {
-    cases.push_back({program, "EndOfInput", ""});
-    cases.push_back({program, "ShortNumber", "5\n"});
-  }
-  return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Readers, TightAddressSpace, testing::ValuesIn(tightCases()),
-                         [](const testing::TestParamInfo<QuietCase> &info) {
-                           return info.param.program + "_" + info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Readers, TightAddressSpace,
+                         testing::ValuesIn(forEveryReader({{"EndOfInput", ""},
+                                                           {"ShortNumber", "5\n"}})),
+                         programAndName);
 
 struct NonReaderCase {
   std::string name;
