@@ -93,7 +93,7 @@ void writeEntry(Entry &entry, std::int64_t value) {
 
 void stepBySeven(Entry &entry) {
   const bool negative = entry.value < 0;
-  char *const first = entry.text + (negative ? 1 : 0);
+  const char *const first = entry.text + (negative ? 1 : 0);
   int change = 7; // carried up a positive number's digits, borrowed down a negative one's
   for (char *digit = entry.text + entry.length - 2; change != 0 && digit >= first; --digit) {
     int value = *digit - '0' + (negative ? -change : change);
@@ -196,6 +196,19 @@ void fillGroupText(GroupText &text, bool negative, std::int64_t group) {
   }
 }
 
+// Writes the text of the whole group in pieces; gives the errno of the first failed write, or 0.
+int writeGroup(GroupText &text, bool negative, std::int64_t group) {
+  fillGroupText(text, negative, group);
+  const std::size_t length = text.blockEnds[groupBlocks - 1];
+  for (std::size_t offset = 0; offset < length; offset += pieceSize) {
+    std::fwrite(text.text + offset, 1, std::min(pieceSize, length - offset), stdout);
+    if (std::ferror(stdout) != 0) {
+      return errno;
+    }
+  }
+  return 0;
+}
+
 // Lists the multiples of seven from lowerEnd to upperEnd, each followed by a blank, and ends
 // the line; with `text`, the whole groups in the range are written a group at a time. Stops at
 // the first failed write and gives its errno; 0 when every write worked.
@@ -216,13 +229,8 @@ int walk(std::int64_t lowerEnd, std::int64_t upperEnd, GroupText *text) {
         if (!writeSingles(singles)) {
           return errno;
         }
-        fillGroupText(*text, negative, group);
-        const std::size_t length = text->blockEnds[groupBlocks - 1];
-        for (std::size_t offset = 0; offset < length; offset += pieceSize) {
-          std::fwrite(text->text + offset, 1, std::min(pieceSize, length - offset), stdout);
-          if (std::ferror(stdout) != 0) {
-            return errno;
-          }
+        if (const int failure = writeGroup(*text, negative, group); failure != 0) {
+          return failure;
         }
         writeEntry(entry, firstMultipleFrom(groupLast + 1));
         continue;
@@ -266,9 +274,10 @@ bool stackHoldsGroupText() {
   if (fileName == 0) {
     return false;
   }
-  // Above the name only a null pointer ends the stack.
-  const std::uintptr_t top =
-      fileName + std::strlen(reinterpret_cast<const char *>(fileName)) + 1 + sizeof(void *);
+  // getauxval gives the name's address as an integer; above the name only a null pointer ends
+  // the stack.
+  const auto *name = reinterpret_cast<const char *>(fileName); // NOLINT(performance-no-int-to-ptr)
+  const std::uintptr_t top = fileName + std::strlen(name) + 1 + sizeof(void *);
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   const std::uintptr_t used = top > here ? top - here : 0;
   return used < stack.rlim_cur && stack.rlim_cur - used >= groupWalkStack;
