@@ -117,6 +117,9 @@ public:
       }
       _exit(0);
     }
+    // Also from the parent's side: once the program may start, a kill of the test process's
+    // group must no longer reach the keeper, however late it runs.
+    setpgid(pid_, pid_);
     close(ends[0]);
     lifeline_ = ends[1];
   }
