@@ -1,6 +1,7 @@
 // Each program needs the C library alone at run time and is hardened as distributions build.
 #include <cstdio>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,16 +58,18 @@ TEST_P(Linkage, NeedsOnlyLibc) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, Linkage, testing::ValuesIn(programNames()), programName);
 
-struct HardeningCase {
-  std::string name;    // the program
-  bool usesPrintf;     // formatted output, which fortified glibc checks
-  bool guardsItsStack; // a local text buffer or a local whose address is passed on
-};
+// Each program of the build is hardened. What there is to check differs: every program but
+// these writes formatted output, which fortified glibc checks...
+const std::set<std::string> withoutFormattedOutput = {"exitarg"};
+// ...and has a local text buffer or a local whose address is passed on, which the stack
+// protector guards.
+const std::set<std::string> withoutGuardedLocals = {"exitarg", "wrapshow", "redefinition",
+                                                    "truthnorm"};
 
-class Hardening : public testing::TestWithParam<HardeningCase> {};
+class Hardening : public testing::TestWithParam<std::string> {};
 
 TEST_P(Hardening, IsAPieWithFullRelro) {
-  const std::string headers = readelf({"-h", "-l", "-d"}, GetParam().name);
+  const std::string headers = readelf({"-h", "-l", "-d"}, GetParam());
   EXPECT_TRUE(contains(headers, "Type:                              DYN")) << headers;
   EXPECT_TRUE(contains(headers, "GNU_RELRO")) << headers;
   EXPECT_TRUE(contains(headers, "(BIND_NOW)") || contains(headers, "(FLAGS)              BIND_NOW"))
@@ -110,9 +113,8 @@ TEST_P(Hardening, CallsFortifiedFormattedOutput) {
     GTEST_SKIP() << "this compiler and C library have no fortified printf for C++: glibc "
                     "fortifies printf for GCC, and for Clang from glibc 2.40 on";
   }
-  const HardeningCase &row = GetParam();
-  const std::string symbols = importedSymbols(row.name);
-  if (row.usesPrintf) {
+  const std::string symbols = importedSymbols(GetParam());
+  if (!withoutFormattedOutput.contains(GetParam())) {
     EXPECT_TRUE(contains(symbols, "\n__printf_chk\n") || contains(symbols, "\n__vprintf_chk\n"))
         << symbols;
   }
@@ -122,20 +124,13 @@ TEST_P(Hardening, CallsFortifiedFormattedOutput) {
 }
 
 TEST_P(Hardening, GuardsLocalBuffersWithTheStackProtector) {
-  const HardeningCase &row = GetParam();
-  if (row.guardsItsStack) {
-    const std::string symbols = importedSymbols(row.name);
+  if (!withoutGuardedLocals.contains(GetParam())) {
+    const std::string symbols = importedSymbols(GetParam());
     EXPECT_TRUE(contains(symbols, "\n__stack_chk_fail\n")) << symbols;
   }
 }
 
-const HardeningCase hardeningCases[] = {
-    {"rangelist", true, true}, {"bitrow", true, true},        {"mixecho", true, true},
-    {"radixecho", true, true}, {"locview", true, true},       {"exitarg", false, false},
-    {"wrapshow", true, false}, {"redefinition", true, false}, {"truthnorm", true, false},
-};
-
-INSTANTIATE_TEST_SUITE_P(Programs, Hardening, testing::ValuesIn(hardeningCases), RowName());
+INSTANTIATE_TEST_SUITE_P(Programs, Hardening, testing::ValuesIn(programNames()), programName);
 
 TEST(Linkage, RedefinitionKeepsItsGlobalAHoldingOne) {
   const std::string program = programPath("redefinition");

@@ -1,10 +1,9 @@
-// Starting a program as a process, keeping it, and reaping it: what a run asks for, and how it
-// ended.
+// Running a program as a process: what a run asks for, how it ended, and the argument and
+// environment vectors that it starts with.
 #pragma once
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,38 +63,25 @@ Outcome run(const Invocation &invocation);
 // already.
 void endWithParent(pid_t parent);
 
-// The environment of every run: nothing of the caller's but the sanitizers' settings.
-std::vector<std::string> fixedEnvironment();
-
-// Pointers to each text, then a null pointer, as execve takes them.
-std::vector<char *> nullTerminated(std::vector<std::string> &texts);
-
-// A program whose standard streams are all the slave side of a new pseudo-terminal, as at a
-// person's terminal: the test reads what the terminal shows as it comes, and types. The program
-// starts as run() starts one, with the fixed environment, in a process group of its own that
-// ends with it; the group is killed and the program reaped when the session goes.
-class TerminalSession {
+// The argument and environment vectors that execve starts a program with, however the harness
+// starts it: the program's path and arguments; then the fixed environment, nothing of the
+// caller's but the sanitizers' settings (for `noEnvironment` only those), then the run's own
+// settings, with leak detection off where the run counts write calls.
+class ExecVectors {
 public:
-  explicit TerminalSession(const std::string &program, const std::vector<std::string> &args = {});
-  TerminalSession(const TerminalSession &) = delete;
-  TerminalSession &operator=(const TerminalSession &) = delete;
-  ~TerminalSession();
+  explicit ExecVectors(const Invocation &invocation);
+  // The pointers point into the texts, which therefore stay where they are.
+  ExecVectors(const ExecVectors &) = delete;
+  ExecVectors &operator=(const ExecVectors &) = delete;
+  ~ExecVectors() = default;
 
-  // Reads until `wanted` has appeared or `milliseconds` have passed; true if it appeared.
-  bool readUntil(const std::string &wanted, int milliseconds);
-
-  void type(const std::string &text) const;
-
-  // The exit status once the program has ended, or -1 if it is still running after
-  // `milliseconds` (waiting for input, say) or was killed.
-  int exitStatus(int milliseconds = 5000);
-
-  // All that the terminal has shown so far.
-  [[nodiscard]] const std::string &screen() const { return screen_; }
+  // Pointers to each text, then a null pointer, as execve takes them.
+  [[nodiscard]] char *const *argv() const { return argv_.data(); }
+  [[nodiscard]] char *const *envp() const { return envp_.data(); }
 
 private:
-  class Program;
-  Descriptor master_;
-  std::unique_ptr<Program> program_;
-  std::string screen_;
+  std::vector<std::string> words_;
+  std::vector<std::string> environment_;
+  std::vector<char *> argv_;
+  std::vector<char *> envp_;
 };
