@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "table_runs.h"
 
 namespace {
 
@@ -77,3 +78,11 @@ const ReportCase reportCases[] = {
 INSTANTIATE_TEST_SUITE_P(Reports, LocviewRelations, testing::ValuesIn(reportCases), RowName());
 
 } // namespace
+
+std::vector<TableRun> locviewRuns() {
+  std::vector<TableRun> runs;
+  for (const RunCase &row : runCases) {
+    runs.push_back({row.name, row.args, row.input});
+  }
+  return runs;
+}

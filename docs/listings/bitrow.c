@@ -1,0 +1,35 @@
+/* SPDX-License-Identifier: MIT */
+/* bitrow: shows the number at the start of a line in decimal, in hexadecimal and as 16 binary
+   digits. */
+#include <stdio.h>
+#include <stdlib.h>
+
+int main(void)
+{
+    /* Empty, so that a line that cannot be read gives the value 0. */
+    char text[20] = "";
+    /* fgets reads at most 19 characters, up to and including the newline. */
+    fgets(text, sizeof text, stdin);
+
+    /* Base 0 reads 0x1A as hexadecimal and 010 as octal. strtol gives a long of 64 bits; the
+       cast to int keeps the low 32 of them, which C leaves to the compiler and GCC
+       documents. */
+    int value = (int)strtol(text, NULL, 0);
+
+    /* %x expects an unsigned int: the cast gives it the same 32 bits. */
+    printf("%d", value);
+    printf("[CONTROL]as hex %x\n", (unsigned int)value);
+
+    /* Halve the value 16 times. The remainder has the sign of the value: 0, 1 or -1. */
+    int digits[16];
+    for (int pass = 16; pass >= 1; --pass) {
+        int remainder = value % 2;
+        value = value / 2;
+        digits[pass - 1] = remainder;
+    }
+    for (int i = 0; i < 16; ++i) {
+        printf("%d", digits[i]);
+    }
+    putchar('\n');
+    return 0;
+}
