@@ -6,14 +6,15 @@
 
 int main(void)
 {
-    /* Empty, so that a line that cannot be read gives the value 0. */
+    /* Empty, so that empty input gives the value 0. */
     char text[20] = "";
     /* fgets reads at most 19 characters, up to and including the newline. */
     fgets(text, sizeof text, stdin);
 
-    /* Base 0 reads 0x1A as hexadecimal and 010 as octal. strtol gives a long of 64 bits; the
-       cast to int keeps the low 32 of them, which C leaves to the compiler and GCC
-       documents. */
+    /* Base 0 reads 0x1A as hexadecimal and 010 as octal; built as C17, it has no binary
+       prefix, so 0b101 gives the octal 0. strtol gives a long of 64 bits, clamped to its
+       range; the cast to int keeps the low 32 of them, which C leaves to the implementation
+       and GCC documents. */
     int value = (int)strtol(text, NULL, 0);
 
     /* %x expects an unsigned int: the cast gives it the same 32 bits. */

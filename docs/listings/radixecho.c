@@ -8,8 +8,8 @@ int main(void)
     /* %x fills an unsigned int; a read that fails leaves it 0. */
     unsigned int bits = 0;
     scanf("%x", &bits);
-    /* %d expects an int: the cast gives it the same 32 bits, the number less 2^32 when the top
-       bit is set, which C leaves to the compiler and GCC documents. */
+    /* %d expects an int: the cast gives it the same 32 bits, the number less 2^32 when the
+       top bit is set, which C leaves to the implementation and GCC documents. */
     printf("hex: %x dec: %d\n", bits, (int)bits);
     return 0;
 }
