@@ -67,9 +67,10 @@ TEST(Exitarg, UnwritableMessageStillExits255Silently) {
 // The table's runs, and the run without an argument of the test above.
 std::vector<TableRun> exitargRuns() {
   std::vector<TableRun> runs;
-  for (const ArgumentCase &row : argumentCases) {
-    runs.push_back({row.name, row.args, ""});
-  }
+  std::transform(std::begin(argumentCases), std::end(argumentCases), std::back_inserter(runs),
+                 [](const ArgumentCase &row) {
+                   return TableRun{row.name, row.args, ""};
+                 });
   runs.push_back({"WithoutArgument", {}, std::nullopt});
   return runs;
 }

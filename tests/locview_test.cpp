@@ -81,8 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Reports, LocviewRelations, testing::ValuesIn(reportCase
 
 std::vector<TableRun> locviewRuns() {
   std::vector<TableRun> runs;
-  for (const RunCase &row : runCases) {
-    runs.push_back({row.name, row.args, row.input});
-  }
+  std::transform(std::begin(runCases), std::end(runCases), std::back_inserter(runs),
+                 [](const RunCase &row) {
+                   return TableRun{row.name, row.args, row.input};
+                 });
   return runs;
 }

@@ -3,7 +3,9 @@
 // on the same runs, such as the program's C listing. Each function stands below its table.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +19,9 @@ struct TableRun {
 // The runs of a table whose rows give a name and standard input, without arguments.
 template <class Row, std::size_t rows> std::vector<TableRun> inputsOf(const Row (&table)[rows]) {
   std::vector<TableRun> runs;
-  for (const Row &row : table) {
-    runs.push_back({row.name, {}, row.input});
-  }
+  std::transform(std::begin(table), std::end(table), std::back_inserter(runs), [](const Row &row) {
+    return TableRun{row.name, {}, row.input};
+  });
   return runs;
 }
 
