@@ -86,6 +86,25 @@ TEST(Readme, LinksEveryDocument) {
   }
 }
 
+// What README.md says of the keys at a program that waits: Ctrl-D at the start of a line ends
+// the input; in mid-line the first hands over what was typed, and only the second ends it.
+TEST(Readme, CtrlDEndsTheInputAtTheStartOfALineAndTwiceInMidLine) {
+  TerminalSession atStart(programPath("rangelist"));
+  ASSERT_TRUE(atStart.readUntil("input lower end:\r\n", 5000)) << visible(atStart.screen());
+  atStart.type("\x04");
+  EXPECT_TRUE(atStart.readUntil("inputs: 0 0\r\n0 \r\n", 5000)) << visible(atStart.screen());
+  EXPECT_EQ(atStart.exitStatus(), 0);
+
+  TerminalSession inMidLine(programPath("bitrow"));
+  inMidLine.type("12\x04");
+  EXPECT_FALSE(inMidLine.readUntil("[CONTROL]", 500)) << visible(inMidLine.screen());
+  inMidLine.type("\x04");
+  // The answer starts on the line of what was typed, the 12 that the terminal echoed.
+  EXPECT_TRUE(inMidLine.readUntil("1212[CONTROL]as hex c\r\n0000000000001100\r\n", 5000))
+      << visible(inMidLine.screen());
+  EXPECT_EQ(inMidLine.exitStatus(), 0);
+}
+
 // The table of docs/teachers.md gives, for each input, what mixecho writes after its prompt with
 // each glibc release: the column of the glibc that runs is what mixecho writes here.
 TEST(TeachersNotes, GlibcTableGivesWhatMixechoWritesHere) {
