@@ -17,11 +17,13 @@ int main(void)
        and GCC documents. */
     int value = (int)strtol(text, NULL, 0);
 
-    /* %x expects an unsigned int: the cast gives it the same 32 bits. */
+    /* [CONTROL] is plain text of the line. %x expects an unsigned int: the cast gives it the
+       same 32 bits, a negative value's two's complement. */
     printf("%d", value);
     printf("[CONTROL]as hex %x\n", (unsigned int)value);
 
-    /* Halve the value 16 times. The remainder has the sign of the value: 0, 1 or -1. */
+    /* Halve the value 16 times; the first pass gives the last digit. Division truncates
+       toward zero, so the remainder has the sign of the value: 0, 1 or -1. */
     int digits[16];
     for (int pass = 16; pass >= 1; --pass) {
         int remainder = value % 2;

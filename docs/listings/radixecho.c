@@ -5,7 +5,8 @@
 
 int main(void)
 {
-    /* %x fills an unsigned int; a read that fails leaves it 0. */
+    /* %x fills an unsigned int; a read that fails leaves it 0. A number beyond 32 bits is
+       undefined; glibc keeps the low 32 bits, all ones beyond 64 bits. */
     unsigned int bits = 0;
     scanf("%x", &bits);
     /* %d expects an int: the cast gives it the same 32 bits, the number less 2^32 when the

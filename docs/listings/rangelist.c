@@ -11,7 +11,9 @@ int main(void)
     puts("input lower end:");
     /* fflush on an input stream is undefined in C; glibc discards nothing here. */
     fflush(stdin);
-    /* %d skips white space, takes a sign and digits, and leaves the next character unread. */
+    /* %d skips white space, takes a sign and digits, and leaves the next character unread.
+       A number beyond the range of int is undefined; glibc clamps it to 64 bits and keeps the
+       low 32. */
     scanf("%d", &lowerEnd);
 
     puts("input upper end:");
