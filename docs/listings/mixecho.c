@@ -11,9 +11,10 @@ int main(void)
 
     puts("input an integer, a float, then a string.");
     /* Each conversion starts where the one before stopped. The call ends at the first item
-       that cannot be read. %d beyond the range of int is undefined; glibc clamps the
-       number to 64 bits and keeps the low 32. %f rounds to the nearest float, which holds 24 significant bits: 16777217 becomes
-       16777216. %23s stores at most 23 bytes and the null character. */
+       that cannot be read. %d beyond the range of int is undefined; glibc clamps the number
+       to 64 bits and keeps the low 32. %f rounds to the nearest float, which holds 24
+       significant bits: 16777217 becomes 16777216. %23s stores at most 23 bytes and the null
+       character. */
     scanf("%d %f %23s", &integer, &real, word);
     /* printf gets the float as a double, with the same value; %f writes 6 digits after the
        point. */
