@@ -2,6 +2,7 @@
 #include <string>
 
 #include "harness.h"
+#include "table_runs.h"
 
 namespace {
 
@@ -86,3 +87,7 @@ const LineCase lineCases[] = {
 INSTANTIATE_TEST_SUITE_P(Lines, BitrowTable, testing::ValuesIn(lineCases), RowName());
 
 } // namespace
+
+std::vector<TableRun> bitrowRuns() {
+  return inputsOf(lineCases);
+}

@@ -55,6 +55,7 @@ constexpr Citation citable[] = {
     {"[istream.sentry]", "Class basic_istream::sentry"},
     // C17, ISO/IEC 9899:2018, N2176, by clause
     {"3.4.1", "implementation-defined behavior"},
+    {"3.4.2", "locale-specific behavior"},
     {"3.4.3", "undefined behavior"},
     {"3.4.4", "unspecified behavior"},
     {"3.19.2", "indeterminate value"},
@@ -69,6 +70,7 @@ constexpr Citation citable[] = {
     {"6.2.5", "Types"},
     {"6.2.6.1", "General"},
     {"6.3.1.1", "Boolean, characters, and integers"},
+    {"6.3.1.2", "Boolean type"},
     {"6.3.1.3", "Signed and unsigned integers"},
     {"6.3.1.4", "Real floating and integer"},
     {"6.3.1.5", "Real floating types"},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "documents.h"
+#include "glibc_reading.h"
 #include "harness.h"
 
 namespace {
@@ -83,6 +84,69 @@ TEST(Readme, LinksEveryDocument) {
     EXPECT_TRUE(std::filesystem::exists(sourcePath(target)))
         << "README.md links to " << target << ", which does not exist";
   }
+}
+
+// What README.md says of the keys at a program that waits: Ctrl-D at the start of a line ends
+// the input; in mid-line the first hands over what was typed, and only the second ends it.
+TEST(Readme, CtrlDEndsTheInputAtTheStartOfALineAndTwiceInMidLine) {
+  TerminalSession atStart(programPath("rangelist"));
+  ASSERT_TRUE(atStart.readUntil("input lower end:\r\n", 5000)) << visible(atStart.screen());
+  atStart.type("\x04");
+  EXPECT_TRUE(atStart.readUntil("inputs: 0 0\r\n0 \r\n", 5000)) << visible(atStart.screen());
+  EXPECT_EQ(atStart.exitStatus(), 0);
+
+  TerminalSession inMidLine(programPath("bitrow"));
+  inMidLine.type("12\x04");
+  EXPECT_FALSE(inMidLine.readUntil("[CONTROL]", 500)) << visible(inMidLine.screen());
+  inMidLine.type("\x04");
+  // The answer starts on the line of what was typed, the 12 that the terminal echoed.
+  EXPECT_TRUE(inMidLine.readUntil("1212[CONTROL]as hex c\r\n0000000000001100\r\n", 5000))
+      << visible(inMidLine.screen());
+  EXPECT_EQ(inMidLine.exitStatus(), 0);
+}
+
+// The table of docs/teachers.md gives, for each input, what mixecho writes after its prompt with
+// each glibc release: the column of the glibc that runs is what mixecho writes here.
+TEST(TeachersNotes, GlibcTableGivesWhatMixechoWritesHere) {
+  const auto cells = [](const std::string &row) {
+    std::vector<std::string> found;
+    for (std::size_t at = row.find('|'); at + 1 < row.size(); at = row.find('|', at + 1)) {
+      std::string cell = row.substr(at + 1, row.find('|', at + 1) - at - 1);
+      cell = cell.substr(cell.find_first_not_of(' '));
+      found.push_back(cell.substr(0, cell.find_last_not_of(' ') + 1));
+    }
+    return found;
+  };
+  const auto unquoted = [](const std::string &cell) { return cell.substr(1, cell.size() - 2); };
+  std::size_t column = 0;
+  int rows = 0;
+  for (const std::string &line : linesOf(sourcePath("docs/teachers.md"))) {
+    if (line.starts_with("| standard input | glibc ")) {
+      const std::vector<std::string> header = cells(line);
+      for (column = 1; column < header.size(); ++column) {
+        if (header[column].starts_with("glibc " + thisGlibcVersion() + " ") ||
+            header[column] == "glibc " + thisGlibcVersion()) {
+          break;
+        }
+      }
+      if (column == header.size()) {
+        GTEST_SKIP() << "the table of docs/teachers.md has no column for glibc "
+                     << thisGlibcVersion() << ", which runs here";
+      }
+    } else if (column != 0 && line.starts_with("| `")) {
+      const std::vector<std::string> row = cells(line);
+      ASSERT_GT(row.size(), column) << line;
+      const std::string input = unquoted(row.front()) + "\n";
+      EXPECT_TRUE(
+          endedWith(runWithInput("mixecho", input),
+                    "input an integer, a float, then a string.\n" + unquoted(row[column]) + "\n"))
+          << "docs/teachers.md: " << line;
+      ++rows;
+    } else if (column != 0 && !line.starts_with("|")) {
+      column = 0;
+    }
+  }
+  EXPECT_GT(rows, 0) << "docs/teachers.md holds no table of mixecho's readings";
 }
 
 std::vector<std::string> manualPages() {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "harness.h"
+#include "table_runs.h"
 
 namespace {
 
@@ -62,3 +63,14 @@ TEST(Exitarg, UnwritableMessageStillExits255Silently) {
 }
 
 } // namespace
+
+// The table's runs, and the run without an argument of the test above.
+std::vector<TableRun> exitargRuns() {
+  std::vector<TableRun> runs;
+  std::transform(std::begin(argumentCases), std::end(argumentCases), std::back_inserter(runs),
+                 [](const ArgumentCase &row) {
+                   return TableRun{row.name, row.args, ""};
+                 });
+  runs.push_back({"WithoutArgument", {}, std::nullopt});
+  return runs;
+}

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "harness.h"
+#include "table_runs.h"
 
 namespace {
 
@@ -45,3 +46,13 @@ INSTANTIATE_TEST_SUITE_P(Programs, FixedValue, testing::ValuesIn(runCases()),
                          });
 
 } // namespace
+
+std::vector<TableRun> fixedValueRuns(const std::string &program) {
+  std::vector<TableRun> runs;
+  for (const RunCase &row : runCases()) {
+    if (row.program.name == program) {
+      runs.push_back({row.how, row.args, row.input});
+    }
+  }
+  return runs;
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "table_runs.h"
 
 namespace {
 
@@ -77,3 +78,12 @@ const ReportCase reportCases[] = {
 INSTANTIATE_TEST_SUITE_P(Reports, LocviewRelations, testing::ValuesIn(reportCases), RowName());
 
 } // namespace
+
+std::vector<TableRun> locviewRuns() {
+  std::vector<TableRun> runs;
+  std::transform(std::begin(runCases), std::end(runCases), std::back_inserter(runs),
+                 [](const RunCase &row) {
+                   return TableRun{row.name, row.args, row.input};
+                 });
+  return runs;
+}

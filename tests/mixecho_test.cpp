@@ -3,6 +3,7 @@
 
 #include "glibc_reading.h"
 #include "harness.h"
+#include "table_runs.h"
 
 namespace {
 
@@ -168,3 +169,7 @@ const EchoCase echoCases[] = {
 INSTANTIATE_TEST_SUITE_P(Inputs, MixechoTable, testing::ValuesIn(echoCases), RowName());
 
 } // namespace
+
+std::vector<TableRun> mixechoRuns() {
+  return inputsOf(echoCases);
+}

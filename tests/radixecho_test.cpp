@@ -3,6 +3,7 @@
 
 #include "glibc_reading.h"
 #include "harness.h"
+#include "table_runs.h"
 
 namespace {
 
@@ -66,3 +67,7 @@ const HexCase hexCases[] = {
 INSTANTIATE_TEST_SUITE_P(Inputs, RadixechoTable, testing::ValuesIn(hexCases), RowName());
 
 } // namespace
+
+std::vector<TableRun> radixechoRuns() {
+  return inputsOf(hexCases);
+}

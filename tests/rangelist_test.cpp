@@ -4,6 +4,7 @@
 #include <string>
 
 #include "harness.h"
+#include "table_runs.h"
 
 namespace {
 
@@ -150,3 +151,7 @@ TEST(RangelistWide, RandomRangesListLikeTheReference) {
 }
 
 } // namespace
+
+std::vector<TableRun> rangelistRuns() {
+  return inputsOf(rangeCases);
+}
