@@ -181,18 +181,17 @@ class OverviewTool : public testing::TestWithParam<ShownTool> {};
 TEST_P(OverviewTool, IsShownFindingAMistake) {
   const ShownTool &tool = GetParam();
   const std::vector<ExampleRuns> blocks = exampleRunsOf("man/conversions.7");
-  EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(),
-                          [&](const ExampleRuns &block) {
-                            const bool used = std::any_of(
-                                block.runs.begin(), block.runs.end(), [&](const auto &run) {
-                                  return run.command.find(tool.option + " ") != std::string::npos;
-                                });
-                            const bool found = std::any_of(
-                                block.runs.begin(), block.runs.end(), [&](const auto &run) {
-                                  return run.output.find(tool.verdict) != std::string::npos;
-                                });
-                            return used && found;
-                          }))
+  EXPECT_TRUE(std::any_of(
+      blocks.begin(), blocks.end(),
+      [&](const ExampleRuns &block) {
+        const bool used = std::any_of(block.runs.begin(), block.runs.end(), [&](const auto &run) {
+          return run.command.find(tool.option + " ") != std::string::npos;
+        });
+        const bool found = std::any_of(block.runs.begin(), block.runs.end(), [&](const auto &run) {
+          return run.output.find(tool.verdict) != std::string::npos;
+        });
+        return used && found;
+      }))
       << "conversions(7) shows no program on which " << tool.option << " reports " << tool.verdict;
 }
 

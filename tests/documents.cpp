@@ -242,8 +242,9 @@ std::vector<ExampleRuns> exampleRunsOf(const std::string &document) {
   for (const CodeBlock &block : codeBlocks(document)) {
     ExampleRuns runs{block.firstLine, {}, examplesIn(block, document)};
     for (const ExampleProgram &program : programs) {
-      if (std::any_of(runs.runs.begin(), runs.runs.end(),
-                      [&](const Example &run) { return namesProgram(run.command, program.file); })) {
+      if (std::any_of(runs.runs.begin(), runs.runs.end(), [&](const Example &run) {
+            return namesProgram(run.command, program.file);
+          })) {
         runs.programs.push_back(program.file);
       }
     }

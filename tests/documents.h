@@ -70,7 +70,7 @@ std::vector<ShownProgram> programsOf(const std::string &document);
 // command as ./NAME (./NAME-suffix too) or as the file NAME.c or NAME.cpp. They run in a folder
 // that holds those files and, for each that compiles, its executable ./NAME.
 struct ExampleRuns {
-  int line = 0; // where the block begins
+  int line = 0;                      // where the block begins
   std::vector<std::string> programs; // the files that its commands name
   std::vector<Example> runs;
 };
