@@ -39,6 +39,7 @@ constexpr Citation citable[] = {
     {"[conv.integral]", "Integral conversions"},
     {"[conv.prom]", "Integral promotions"},
     {"[defns.impl.defined]", "implementation-defined behavior"},
+    {"[defns.locale.specific]", "locale-specific behavior"},
     {"[defns.undefined]", "undefined behavior"},
     {"[defns.unspecified]", "unspecified behavior"},
     {"[expr.call]", "Function call"},
@@ -55,6 +56,7 @@ constexpr Citation citable[] = {
     {"[istream.sentry]", "Class basic_istream::sentry"},
     // C17, ISO/IEC 9899:2018, N2176, by clause
     {"3.4.1", "implementation-defined behavior"},
+    {"3.4.2", "locale-specific behavior"},
     {"3.4.3", "undefined behavior"},
     {"3.4.4", "unspecified behavior"},
     {"3.19.2", "indeterminate value"},
@@ -72,6 +74,7 @@ constexpr Citation citable[] = {
     {"6.3.1.3", "Signed and unsigned integers"},
     {"6.3.1.4", "Real floating and integer"},
     {"6.3.1.5", "Real floating types"},
+    {"6.3.2.1", "Lvalues, arrays, and function designators"},
     {"6.3.2.3", "Pointers"},
     {"6.5", "Expressions"},
     {"6.5.2.2", "Function calls"},

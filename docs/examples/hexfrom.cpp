@@ -7,9 +7,23 @@
 #include <string>
 #include <system_error>
 
+// Whether [first, last) holds nothing but white space, as isspace knows it.
+static bool onlySpace(const char *first, const char *last) {
+  while (first != last && std::isspace(static_cast<unsigned char>(*first)) != 0) {
+    ++first;
+  }
+  return first == last;
+}
+
 int main() {
   std::string line;
-  if (!std::getline(std::cin, line)) {
+  const bool read = static_cast<bool>(std::getline(std::cin, line));
+  // libstdc++'s cin reads through stdin: a read error shows there, not in the stream.
+  if (std::ferror(stdin) != 0) {
+    std::cout << "read error\n";
+    return 1;
+  }
+  if (!read) {
     std::cout << "no line\n";
     return 1;
   }
@@ -28,14 +42,10 @@ int main() {
     std::cout << "out of range\n";
     return 1;
   }
-  const char *rest = end;
-  while (rest != last && std::isspace(static_cast<unsigned char>(*rest)) != 0) {
-    ++rest;
-  }
-  if (rest != last) {
-    std::cout << "text after the number: " << std::string(rest, last) << '\n';
+  if (!onlySpace(end, last)) {
+    std::cout << "text after the number: " << std::string(end, last) << '\n';
     return 1;
   }
-  std::printf("%x\n", value);
+  std::cout << std::hex << value << '\n';
   return 0;
 }

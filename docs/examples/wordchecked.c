@@ -5,11 +5,16 @@
 
 int main(void) {
   char word[8] = "";
-  if (scanf("%7s", word) != 1) {
+  int assigned = scanf("%7s", word);
+  int next = getchar(); /* the character after the 7 bytes, or EOF */
+  if (ferror(stdin)) {
+    puts("read error");
+    return 1;
+  }
+  if (assigned != 1) {
     puts("no word");
     return 1;
   }
-  int next = getchar(); /* the character after the 7 bytes, or EOF */
   if (next != EOF && !isspace(next)) {
     puts("word too long");
     return 1;
