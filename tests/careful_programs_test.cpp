@@ -3,6 +3,7 @@
 // read, holds on every line that a learner can type: one table of hostile lines, each row with
 // what each program writes and its exit status. A careful program reads a whole line or refuses
 // it with its reason, and never writes a wrong value with status 0.
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -80,7 +81,7 @@ const BuiltPrograms &builtPrograms() {
     const std::vector<ExampleProgram> examples = examplePrograms();
     for (const std::string &file : carefulPrograms) {
       const ExampleProgram &program = exampleProgram(examples, file);
-      std::ofstream(folder + "/" + file) << program.source;
+      std::ofstream(std::filesystem::path(folder) / file) << program.source;
       const Outcome outcome = buildExample(compilers, folder, program, false);
       if (!outcome.exited() || outcome.exitCode() != 0) {
         programs->why += file + " does not compile: " + outcome.describe() + "\n";
@@ -118,7 +119,7 @@ TEST_P(CarefulPrograms, ReadTheWholeLineOrSayWhyNot) {
   const HostileLine &row = GetParam();
   std::vector<std::string> answered;
   for (const Answer &answer : row.answers) {
-    answered.push_back(answer.program);
+    answered.push_back(answer.program); // cppcheck-suppress useStlAlgorithm
   }
   ASSERT_EQ(answered, carefulPrograms) << "a row without an answer for each careful program";
   const BuiltPrograms &built = builtPrograms();

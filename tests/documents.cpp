@@ -91,7 +91,8 @@ std::pair<std::string, std::string> namedFile(const CodeBlock &block) {
 
 // Whether a command names the example program `file`: as ./NAME, alone or with a suffix after a
 // hyphen (./digits-checked), or as the file itself.
-bool namesProgram(const std::string &command, const std::string &file) {
+bool namesProgram(const std::string &command, // NOLINT(bugprone-easily-swappable-parameters)
+                  const std::string &file) {
   const auto partOfAName = [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '.';
   };

@@ -53,7 +53,7 @@ struct ExampleProgram {
 std::vector<ExampleProgram> examplePrograms();
 
 // Where the examples are, below the source directory.
-inline const std::string examplesFolder = "docs/examples";
+inline constexpr const char *examplesFolder = "docs/examples";
 
 // A program that a document shows: a code block whose first line names its file, a copy of that
 // file of docs/examples without its licence line.

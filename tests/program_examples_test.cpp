@@ -30,7 +30,7 @@ TEST_P(DocumentPrograms, ShowTheirFilesAsTheyStand) {
   }
   for (const ShownProgram &program : programs) {
     const std::string where = document + ":" + std::to_string(program.line) + ": " + program.file;
-    const std::string text = fileText(sourcePath(examplesFolder + "/" + program.file));
+    const std::string text = fileText(sourcePath(std::string(examplesFolder) + "/" + program.file));
     ASSERT_FALSE(text.empty()) << where << " is no file of " << examplesFolder;
     const std::size_t licence = text.find('\n') + 1;
     EXPECT_EQ(program.source, text.substr(licence))
@@ -105,7 +105,7 @@ TEST(ExamplePrograms, AreShownOrLinkedAndRun) {
       pages += line + "\n";
     }
     for (const ShownProgram &program : programsOf(document)) {
-      shown.push_back(program.file);
+      shown.push_back(program.file); // cppcheck-suppress useStlAlgorithm
     }
     for (const ExampleRuns &block : exampleRunsOf(document)) {
       runs.insert(runs.end(), block.programs.begin(), block.programs.end());
