@@ -1,6 +1,7 @@
 // The pages that a course reads in order: README.md gives the path through them, the table of
 // what C and C++ leave open names every program and a clause in each row, every program has
-// its three exercises, and every answer is one that the document tests run, never prose alone.
+// its three exercises, rising from easy to hard, with their answers apart, and every answer is
+// one that the document tests run, never prose alone.
 // The overview shows each checking tool at work and C++20's checked reading.
 #include <algorithm>
 #include <cstddef>
@@ -61,75 +62,98 @@ TEST(LeftOpen, HasRowsForEveryProgramEachWithItsClause) {
   }
 }
 
-// The line numbers, counted from 1, of the headings "## NAME" and "### ..." of a Markdown
-// document, and of its "<details>" and "</details>" lines.
-struct Outline {
+// The headings "## NAME" and "### ..." of a Markdown document, with their line numbers, counted
+// from 1.
+std::vector<std::pair<int, std::string>> headingsOf(const std::string &document) {
   std::vector<std::pair<int, std::string>> headings;
-  std::vector<std::pair<int, int>> answers; // the first and last line of each <details>
-};
-
-Outline outlineOf(const std::string &document) {
-  Outline outline;
   const std::vector<std::string> lines = linesOf(sourcePath(document));
-  int opened = 0;
   for (std::size_t at = 0; at < lines.size(); ++at) {
-    const int number = static_cast<int>(at) + 1;
     if (lines[at].starts_with("## ") || lines[at].starts_with("### ")) {
-      outline.headings.emplace_back(number, lines[at]);
-    } else if (lines[at] == "<details>") {
-      opened = number;
-    } else if (lines[at] == "</details>" && opened != 0) {
-      outline.answers.emplace_back(opened, number);
-      opened = 0;
+      headings.emplace_back(static_cast<int>(at) + 1, lines[at]);
     }
   }
-  return outline;
+  return headings;
 }
 
-const std::vector<std::string> exerciseKinds = {"### 1. Predict", "### 2. Find the hole",
-                                                "### 3. Write it checked"};
+// Each exercise carries its level, and the three of a program rise from easy to hard.
+const std::vector<std::string> exerciseKinds = {
+    "### 1. Predict (easy)", "### 2. Find the hole (medium)", "### 3. Write it checked (harder)"};
 
-TEST(Exercises, GiveEachProgramItsThreeExercisesInTheOrderOfTheReadme) {
-  const Outline outline = outlineOf("docs/exercises.md");
+// The exercises and their answers stand under the same headings: each program's three
+// exercises, in the order of the README.
+TEST(Exercises, GiveEachProgramItsThreeExercisesAndAnswersInTheOrderOfTheReadme) {
   std::vector<std::string> expected;
   for (const std::string &program : programNames()) {
     expected.push_back("## " + program);
     expected.insert(expected.end(), exerciseKinds.begin(), exerciseKinds.end());
   }
-  std::vector<std::string> found;
-  std::transform(outline.headings.begin(), outline.headings.end(), std::back_inserter(found),
-                 [](const auto &heading) { return heading.second; });
-  EXPECT_EQ(found, expected);
+  for (const std::string document : {"docs/exercises.md", "docs/answers.md"}) {
+    std::vector<std::string> found;
+    for (const auto &heading : headingsOf(document)) {
+      found.push_back(heading.second); // cppcheck-suppress useStlAlgorithm
+    }
+    EXPECT_EQ(found, expected) << document;
+  }
+}
+
+// The questions hold no answer: no command with what it writes, and nothing folded away.
+TEST(Exercises, KeepTheirAnswersApart) {
+  for (const CodeBlock &block : codeBlocks("docs/exercises.md")) {
+    for (const std::string &line : block.lines) {
+      EXPECT_FALSE(line.starts_with("$ "))
+          << "docs/exercises.md:" << block.firstLine << ": a command and its output, which "
+          << "belong in docs/answers.md";
+    }
+  }
+  for (const std::string &line : linesOf(sourcePath("docs/exercises.md"))) {
+    EXPECT_NE(line, "<details>") << "docs/exercises.md folds an answer away on its own page";
+  }
 }
 
 // An answer is a command that the document tests run or a program that they compile, so that it
-// cannot go stale: each exercise holds an answer, and each answer holds a "$ " line in a code
-// block, which DocumentExamples or DocumentPrograms runs.
+// cannot go stale: each answer holds a "$ " line in a code block, which DocumentExamples or
+// DocumentPrograms runs.
 TEST(Exercises, HaveAnAnswerThatTheTestsRun) {
-  const Outline outline = outlineOf("docs/exercises.md");
-  const std::vector<CodeBlock> blocks = codeBlocks("docs/exercises.md");
-  for (std::size_t at = 0; at < outline.headings.size(); ++at) {
+  const std::vector<std::pair<int, std::string>> headings = headingsOf("docs/answers.md");
+  const std::vector<CodeBlock> blocks = codeBlocks("docs/answers.md");
+  for (std::size_t at = 0; at < headings.size(); ++at) {
     // Plain copies: Clang 14 cannot capture a structured binding in a lambda.
-    const int line = outline.headings[at].first;
-    const std::string &heading = outline.headings[at].second;
+    const int line = headings[at].first;
+    const std::string &heading = headings[at].second;
     if (!heading.starts_with("### ")) {
       continue;
     }
-    const int next = at + 1 < outline.headings.size() ? outline.headings[at + 1].first : 1 << 30;
-    const auto answer =
-        std::find_if(outline.answers.begin(), outline.answers.end(),
-                     [&](const auto &range) { return range.first > line && range.second < next; });
-    ASSERT_NE(answer, outline.answers.end())
-        << "docs/exercises.md:" << line << ": " << heading << " has no <details> answer";
+    const int next = at + 1 < headings.size() ? headings[at + 1].first : 1 << 30;
     const auto isCommand = [](const std::string &text) { return text.starts_with("$ "); };
     const bool runs = std::any_of(blocks.begin(), blocks.end(), [&](const CodeBlock &block) {
-      return block.firstLine > answer->first && block.firstLine < answer->second &&
+      return block.firstLine > line && block.firstLine < next &&
              std::any_of(block.lines.begin(), block.lines.end(), isCommand);
     });
-    EXPECT_TRUE(runs) << "docs/exercises.md:" << line << ": the answer to " << heading
+    EXPECT_TRUE(runs) << "docs/answers.md:" << line << ": the answer to " << heading
                       << " holds no command that a test runs";
   }
 }
+
+struct Giveaway {
+  std::string name;
+  std::string answer; // as a reader sees it
+};
+
+class OverviewBeforeTheExercises : public testing::TestWithParam<Giveaway> {};
+
+// conversions(7), which a learner reads before every exercise, does not show what an exercise
+// asks the learner to find.
+TEST_P(OverviewBeforeTheExercises, GivesNoAnswerAway) {
+  for (const std::string &line : shownLines("man/conversions.7")) {
+    EXPECT_EQ(line.find(GetParam().answer), std::string::npos)
+        << "conversions(7) shows " << GetParam().answer << ": " << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exercises, OverviewBeforeTheExercises,
+                         testing::Values(Giveaway{"RadixechosHole", "\\v-ffffffffffffffff"},
+                                         Giveaway{"RedefinitionsOption", "-Wshadow"}),
+                         RowName());
 
 // The number, counted from 1, of the first line after line `from` that begins with `start`; 0
 // where none does.
@@ -180,19 +204,18 @@ class OverviewTool : public testing::TestWithParam<ShownTool> {};
 // option, and the warning or the sanitizer's report among the lines that the runs write.
 TEST_P(OverviewTool, IsShownFindingAMistake) {
   const ShownTool &tool = GetParam();
-  const std::vector<ShownProgram> programs = programsOf("man/conversions.7");
-  EXPECT_TRUE(std::any_of(programs.begin(), programs.end(),
-                          [&](const ShownProgram &program) {
-                            const bool used = std::any_of(
-                                program.runs.begin(), program.runs.end(), [&](const auto &run) {
-                                  return run.command.find(tool.option + " ") != std::string::npos;
-                                });
-                            const bool found = std::any_of(
-                                program.runs.begin(), program.runs.end(), [&](const auto &run) {
-                                  return run.output.find(tool.verdict) != std::string::npos;
-                                });
-                            return used && found;
-                          }))
+  const std::vector<ExampleRuns> blocks = exampleRunsOf("man/conversions.7");
+  EXPECT_TRUE(std::any_of(
+      blocks.begin(), blocks.end(),
+      [&](const ExampleRuns &block) {
+        const bool used = std::any_of(block.runs.begin(), block.runs.end(), [&](const auto &run) {
+          return run.command.find(tool.option + " ") != std::string::npos;
+        });
+        const bool found = std::any_of(block.runs.begin(), block.runs.end(), [&](const auto &run) {
+          return run.output.find(tool.verdict) != std::string::npos;
+        });
+        return used && found;
+      }))
       << "conversions(7) shows no program on which " << tool.option << " reports " << tool.verdict;
 }
 
@@ -220,10 +243,9 @@ TEST_P(OverviewProgram, IsShown) {
   const std::vector<ShownProgram> programs = programsOf("man/conversions.7");
   EXPECT_TRUE(std::any_of(programs.begin(), programs.end(),
                           [&](const ShownProgram &program) {
-                            return program.compiles &&
-                                   program.source.find(GetParam().call) != std::string::npos;
+                            return program.source.find(GetParam().call) != std::string::npos;
                           }))
-      << "conversions(7) shows no program that compiles and holds " << GetParam().call;
+      << "conversions(7) shows no program that holds " << GetParam().call;
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, OverviewProgram,

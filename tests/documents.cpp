@@ -89,6 +89,27 @@ std::pair<std::string, std::string> namedFile(const CodeBlock &block) {
   return {name, end == std::string::npos ? "" : first.substr(end)};
 }
 
+// Whether a command names the example program `file`: as ./NAME, alone or with a suffix after a
+// hyphen (./digits-checked), or as the file itself.
+bool namesProgram(const std::string &command, // NOLINT(bugprone-easily-swappable-parameters)
+                  const std::string &file) {
+  const auto partOfAName = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '.';
+  };
+  const std::string executable = "./" + file.substr(0, file.rfind('.'));
+  for (const std::string &word : {executable, file}) {
+    for (std::size_t at = command.find(word); at != std::string::npos;
+         at = command.find(word, at + 1)) {
+      const std::size_t end = at + word.size();
+      const bool startsAWord = at == 0 || command[at - 1] == ' ' || command[at - 1] == '(';
+      if (startsAWord && (end == command.size() || !partOfAName(command[end]))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 } // namespace
 
 std::string documentName(const testing::TestParamInfo<std::string> &info) {
@@ -172,50 +193,82 @@ std::vector<CodeBlock> codeBlocks(const std::string &document) {
   return blocks;
 }
 
-std::vector<Example> examplesOf(const std::string &document) {
-  const std::vector<CodeBlock> blocks = codeBlocks(document);
-  std::vector<Example> examples;
-  for (std::size_t at = 0; at < blocks.size(); ++at) {
-    if (!namedFile(blocks[at]).first.empty()) {
-      ++at; // the program's runs, which the program test runs beside it
+std::vector<ExampleProgram> examplePrograms() {
+  std::vector<ExampleProgram> programs;
+  const std::string folder = sourcePath(examplesFolder);
+  if (!std::filesystem::exists(folder)) {
+    return programs;
+  }
+  for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".c") && !name.ends_with(".cpp")) {
       continue;
     }
-    const std::vector<Example> found = examplesIn(blocks[at], document);
-    examples.insert(examples.end(), found.begin(), found.end());
+    ExampleProgram program;
+    program.file = name;
+    const std::vector<std::string> lines = linesOf(entry.path().string());
+    for (const std::string &line : lines) {
+      program.source += line + "\n";
+    }
+    const std::string naming = lines.size() > 1 ? lines[1] : "";
+    program.asC = name.ends_with(".c");
+    program.asCxx = name.ends_with(".cpp") || naming.find("C++20") != std::string::npos;
+    program.compiles = naming.find("does not compile") == std::string::npos;
+    programs.push_back(program);
   }
-  return examples;
+  std::sort(programs.begin(), programs.end(),
+            [](const auto &one, const auto &other) { return one.file < other.file; });
+  return programs;
 }
 
 std::vector<ShownProgram> programsOf(const std::string &document) {
-  const std::vector<CodeBlock> blocks = codeBlocks(document);
   std::vector<ShownProgram> programs;
-  for (std::size_t at = 0; at < blocks.size(); ++at) {
-    const auto [file, comment] = namedFile(blocks[at]);
+  for (const CodeBlock &block : codeBlocks(document)) {
+    const std::string file = namedFile(block).first;
     if (file.empty()) {
       continue;
     }
-    ShownProgram program;
-    program.file = file;
-    program.line = blocks[at].firstLine;
-    for (const std::string &line : blocks[at].lines) {
+    ShownProgram program{file, block.firstLine, ""};
+    for (const std::string &line : block.lines) {
       program.source += line + "\n";
     }
-    program.asC = file.ends_with(".c");
-    program.asCxx = file.ends_with(".cpp") || comment.find("C++20") != std::string::npos;
-    program.compiles = comment.find("does not compile") == std::string::npos;
-    if (at + 1 < blocks.size()) {
-      program.runs = examplesIn(blocks[at + 1], document);
-    }
-    if (program.runs.empty()) {
-      std::string message = document;
-      message +=
-          ":" + std::to_string(program.line) + ": " + file + " has no block of runs after it";
-      throw std::runtime_error(message);
-    }
     programs.push_back(program);
-    ++at;
   }
   return programs;
+}
+
+std::vector<ExampleRuns> exampleRunsOf(const std::string &document) {
+  const std::vector<ExampleProgram> programs = examplePrograms();
+  std::vector<ExampleRuns> found;
+  for (const CodeBlock &block : codeBlocks(document)) {
+    ExampleRuns runs{block.firstLine, {}, examplesIn(block, document)};
+    for (const ExampleProgram &program : programs) {
+      if (std::any_of(runs.runs.begin(), runs.runs.end(), [&](const Example &run) {
+            return namesProgram(run.command, program.file);
+          })) {
+        runs.programs.push_back(program.file);
+      }
+    }
+    if (!runs.programs.empty()) {
+      found.push_back(runs);
+    }
+  }
+  return found;
+}
+
+std::vector<Example> examplesOf(const std::string &document) {
+  const std::vector<ExampleRuns> programRuns = exampleRunsOf(document);
+  std::vector<Example> examples;
+  for (const CodeBlock &block : codeBlocks(document)) {
+    if (!namedFile(block).first.empty() ||
+        std::any_of(programRuns.begin(), programRuns.end(),
+                    [&](const ExampleRuns &runs) { return runs.line == block.firstLine; })) {
+      continue; // a program, or its runs, which the program test runs
+    }
+    const std::vector<Example> found = examplesIn(block, document);
+    examples.insert(examples.end(), found.begin(), found.end());
+  }
+  return examples;
 }
 
 bool looksLikeSource(const CodeBlock &block) {

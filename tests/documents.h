@@ -1,5 +1,6 @@
 // What the document tests read from README.md, docs/*.md and the manual pages: their code
-// blocks, the "$ command" examples in them and the C programs that they show.
+// blocks, the "$ command" examples in them, and the C programs of docs/examples that they show
+// and run.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,27 +36,51 @@ struct Example {
   std::string output; // each line shown, with its newline
 };
 
-// A C or C++ program that a document shows. Its block begins with a comment that names its
-// file, such as "/* readint.c: ... */" or "// globalname.cpp: ...", and the code block right
-// after it holds its runs. A NAME.c is compiled as C17, a NAME.cpp as C++20, and a NAME.c whose
-// first comment says "C++20" as both; one whose first comment says "does not compile" must
-// fail to compile.
+// A program of docs/examples, NAME.c or NAME.cpp, which a learner compiles as it stands. Its
+// first line is its licence's, and its second a comment that names the file, such as
+// "/* readint.c: ... */" or "// readfrom.cpp: ...". A NAME.c is compiled as C17, a NAME.cpp as
+// C++20, and a NAME.c whose naming comment says "C++20" as both; one whose naming comment says
+// "does not compile" must fail to compile.
+struct ExampleProgram {
+  std::string file;   // NAME.c or NAME.cpp
+  std::string source; // the whole file
+  bool asC = false;
+  bool asCxx = false;
+  bool compiles = true;
+};
+
+// The programs of docs/examples, by name.
+std::vector<ExampleProgram> examplePrograms();
+
+// Where the examples are, below the source directory.
+inline constexpr const char *examplesFolder = "docs/examples";
+
+// A program that a document shows: a code block whose first line names its file, a copy of that
+// file of docs/examples without its licence line.
 struct ShownProgram {
   std::string file; // NAME.c or NAME.cpp
   int line = 0;     // where its block begins
   std::string source;
-  bool asC = false;
-  bool asCxx = false;
-  bool compiles = true;
-  std::vector<Example> runs; // run in a folder holding the source and, if built, ./NAME
 };
 
-// The examples that run the built programs: those of every block but the programs and their
-// runs. Throws, naming the line, for an example that no test would run.
-std::vector<Example> examplesOf(const std::string &document);
-
-// The programs shown in a document. Throws, naming the line, for a program without runs.
+// The programs shown in a document.
 std::vector<ShownProgram> programsOf(const std::string &document);
+
+// A block of "$ command" examples that run or build programs of docs/examples, each named in a
+// command as ./NAME (./NAME-suffix too) or as the file NAME.c or NAME.cpp. They run in a folder
+// that holds those files and, for each that compiles, its executable ./NAME.
+struct ExampleRuns {
+  int line = 0;                      // where the block begins
+  std::vector<std::string> programs; // the files that its commands name
+  std::vector<Example> runs;
+};
+
+std::vector<ExampleRuns> exampleRunsOf(const std::string &document);
+
+// The examples that run the nine built programs: those of every block but the blocks of
+// example programs and of their runs. Throws, naming the line, for an example that no test
+// would run.
+std::vector<Example> examplesOf(const std::string &document);
 
 // Whether a code block looks like C or C++ source, so that it must be a program that a test
 // compiles.

@@ -1,62 +1,22 @@
-// The C and C++ programs that the documents show compile as their pages say, with warnings as
-// errors, and write what their runs show; a counter-example that must not compile does not.
+// The C and C++ programs of docs/examples compile as their first comments say, with warnings as
+// errors, and write what the documents' runs of them show; a counter-example that must not
+// compile does not. A page that shows one shows the file as it stands.
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <string>
-#include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "documents.h"
+#include "example_build.h"
 #include "harness.h"
-
-#ifndef CONVERSIONS_CXX_COMPILER
-#error "the build names its C++ compiler in CONVERSIONS_CXX_COMPILER"
-#endif
 
 namespace {
 
-// The first executable `name` in the directories of the test's own PATH, or in /usr/bin when
-// PATH is unset; empty when there is none.
-std::string onPath(const std::string &name) {
-  const char *path = std::getenv("PATH");
-  std::string_view directories = path != nullptr ? path : "/usr/bin";
-  while (true) {
-    const std::size_t colon = directories.find(':');
-    const std::string directory(directories.substr(0, colon));
-    std::string candidate = (directory.empty() ? "." : directory) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-    if (colon == std::string_view::npos) {
-      return "";
-    }
-    directories.remove_prefix(colon + 1);
-  }
-}
-
-struct Compiler {
-  std::string language; // "C17" or "C++20", as the pages name them
-  std::string path;
-  std::vector<std::string> flags; // before the source file
-};
-
-// Compiles `source`, a file in `folder`, into the executable named as the file without its
-// suffix.
-Outcome compile(const Compiler &compiler, const std::string &folder, const std::string &source) {
-  const std::string executable = folder + "/" + source.substr(0, source.rfind('.'));
-  std::vector<std::string> args = compiler.flags;
-  if (compiler.language == "C++20" && source.ends_with(".c")) {
-    args.insert(args.end(), {"-x", "c++"});
-  }
-  args.insert(args.end(), {folder + "/" + source, "-o", executable});
-  return run({.program = compiler.path, .args = args, .timeoutSeconds = 120});
-}
-
 class DocumentPrograms : public testing::TestWithParam<std::string> {};
 
-TEST_P(DocumentPrograms, CompileAndWriteWhatTheirRunsShow) {
+// A shown program is the file of docs/examples that it names, without its licence line, so that
+// the page and the file cannot drift apart.
+TEST_P(DocumentPrograms, ShowTheirFilesAsTheyStand) {
   const std::string &document = GetParam();
   const std::vector<ShownProgram> programs = programsOf(document);
   for (const CodeBlock &block : codeBlocks(document)) {
@@ -65,59 +25,107 @@ TEST_P(DocumentPrograms, CompileAndWriteWhatTheirRunsShow) {
     });
     EXPECT_TRUE(shown || !looksLikeSource(block))
         << document << ":" << block.firstLine
-        << ": C or C++ source that no test compiles; its first line names its file, as in "
-           "/* name.c: ... */";
-  }
-  if (programs.empty()) {
-    return; // nothing to compile, and no source left uncompiled
-  }
-  const Compiler c{"C17", onPath("cc"), {"-std=c17", "-Wall", "-Wextra", "-Werror"}};
-  const Compiler cxx{
-      "C++20", CONVERSIONS_CXX_COMPILER, {"-std=c++20", "-Wall", "-Wextra", "-Werror"}};
-  if (c.path.empty()) {
-    GTEST_SKIP() << "no C compiler: cc is on no directory of PATH, so the programs of " << document
-                 << " were not compiled";
-  }
-  if (access(cxx.path.c_str(), X_OK) != 0) {
-    GTEST_SKIP() << "the build's C++ compiler " << cxx.path << " cannot be run, so the programs of "
-                 << document << " were not compiled";
+        << ": C or C++ source that no test compiles; its first line names its file of "
+        << examplesFolder << ", as in /* name.c: ... */";
   }
   for (const ShownProgram &program : programs) {
-    std::vector<Compiler> compilers;
-    if (program.asC) {
-      compilers.push_back(c);
+    const std::string where = document + ":" + std::to_string(program.line) + ": " + program.file;
+    const std::string text = fileText(sourcePath(std::string(examplesFolder) + "/" + program.file));
+    ASSERT_FALSE(text.empty()) << where << " is no file of " << examplesFolder;
+    const std::size_t licence = text.find('\n') + 1;
+    EXPECT_EQ(program.source, text.substr(licence))
+        << where << " differs from " << examplesFolder << "/" << program.file;
+  }
+}
+
+// Each block of runs is run in a folder that holds the programs that it names, built as their
+// first comments say; a program of both languages is built and run as each.
+TEST_P(DocumentPrograms, WriteWhatTheirRunsShow) {
+  const std::string &document = GetParam();
+  const std::vector<ExampleRuns> blocks = exampleRunsOf(document);
+  if (blocks.empty()) {
+    return;
+  }
+  const ExampleCompilers compilers = exampleCompilers();
+  if (!compilers.missing.empty()) {
+    GTEST_SKIP() << compilers.missing << ", so the programs that " << document
+                 << " runs were not compiled";
+  }
+  const std::vector<ExampleProgram> programs = examplePrograms();
+  for (const ExampleRuns &block : blocks) {
+    bool bothLanguages = false;
+    for (const std::string &file : block.programs) {
+      const ExampleProgram &program = exampleProgram(programs, file);
+      bothLanguages = bothLanguages || (program.asC && program.asCxx);
     }
-    if (program.asCxx) {
-      compilers.push_back(cxx);
-    }
-    for (const Compiler &compiler : compilers) {
-      const std::string where = document + ":" + std::to_string(program.line) + ": " +
-                                program.file + " as " + compiler.language;
+    for (const bool asCxx : bothLanguages ? std::vector{false, true} : std::vector{false}) {
       const TemporaryFolder folder;
-      std::ofstream(folder.path() + "/" + program.file) << program.source;
-      const Outcome built = compile(compiler, folder.path(), program.file);
-      if (program.compiles) {
-        const testing::AssertionResult clean = endedWith(built, "");
-        EXPECT_TRUE(clean) << where << " does not compile cleanly";
-        if (!clean) {
-          continue; // no executable for its runs
+      bool built = true;
+      for (const std::string &file : block.programs) {
+        const ExampleProgram &program = exampleProgram(programs, file);
+        const std::string where = document + ":" + std::to_string(block.line) + ": " +
+                                  program.file + (asCxx && program.asCxx ? " as C++20" : "");
+        std::ofstream(folder.path() + "/" + program.file) << program.source;
+        const Outcome outcome = buildExample(compilers, folder.path(), program, asCxx);
+        if (program.compiles) {
+          const testing::AssertionResult clean = endedWith(outcome, "");
+          EXPECT_TRUE(clean) << where << " does not compile cleanly";
+          built = built && clean;
+        } else {
+          EXPECT_TRUE(outcome.exited() && outcome.exitCode() != 0 && !outcome.err.empty())
+              << where << " compiles, though it says it does not: " << outcome.describe();
         }
-      } else {
-        EXPECT_TRUE(built.exited() && built.exitCode() != 0 && !built.err.empty())
-            << where << " compiles, though its page says it does not: " << built.describe();
       }
-      for (const Example &example : program.runs) {
+      if (!built) {
+        continue; // no executable for its runs
+      }
+      for (const Example &example : block.runs) {
         const std::string output = terminalOutput(folder.path(), example.command, 60);
         EXPECT_EQ(output, example.output)
-            << where << "\n"
             << document << ":" << example.line << ": $ " << example.command
-            << "\nshown: " << visible(example.output) << "\nwrote: " << visible(output);
+            << (asCxx ? " (built as C++20)" : "") << "\nshown: " << visible(example.output)
+            << "\nwrote: " << visible(output);
       }
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentPrograms, testing::ValuesIn(documents()), documentName);
+
+// Every program of docs/examples carries its licence line and a naming comment, is shown or
+// linked by a document, and is run by one.
+TEST(ExamplePrograms, AreShownOrLinkedAndRun) {
+  const std::vector<ExampleProgram> programs = examplePrograms();
+  ASSERT_FALSE(programs.empty()) << examplesFolder << " holds no program";
+  std::string pages;
+  std::vector<std::string> shown;
+  std::vector<std::string> runs;
+  for (const std::string &document : documents()) {
+    for (const std::string &line : linesOf(sourcePath(document))) {
+      pages += line + "\n";
+    }
+    for (const ShownProgram &program : programsOf(document)) {
+      shown.push_back(program.file); // cppcheck-suppress useStlAlgorithm
+    }
+    for (const ExampleRuns &block : exampleRunsOf(document)) {
+      runs.insert(runs.end(), block.programs.begin(), block.programs.end());
+    }
+  }
+  for (const ExampleProgram &program : programs) {
+    const std::string licence = program.file.ends_with(".c")
+                                    ? "/* SPDX-License-Identifier: MIT */\n"
+                                    : "// SPDX-License-Identifier: MIT\n";
+    EXPECT_TRUE(program.source.starts_with(licence))
+        << program.file << " does not begin with " << licence;
+    const std::string naming = program.source.substr(licence.size(), program.file.size() + 3);
+    EXPECT_EQ(naming.substr(3), program.file) << program.file << ": its second line names it";
+    const bool linked = pages.find("examples/" + program.file) != std::string::npos;
+    EXPECT_TRUE(linked || std::find(shown.begin(), shown.end(), program.file) != shown.end())
+        << program.file << " is neither shown nor linked by a document";
+    EXPECT_NE(std::find(runs.begin(), runs.end(), program.file), runs.end())
+        << program.file << " is run or built by no document's example";
+  }
+}
 
 // The overview shows, for each conversion that the programs leave unchecked, a program that
 // checks it: text read with fgets, then converted with an end pointer and errno.
@@ -126,10 +134,9 @@ TEST(DocumentPrograms, TheOverviewChecksEachConversion) {
   for (const std::string call : {"fgets(", "strtol(", "strtoul(", "strtof("}) {
     EXPECT_TRUE(std::any_of(programs.begin(), programs.end(),
                             [&](const ShownProgram &program) {
-                              return program.compiles &&
-                                     program.source.find(call) != std::string::npos;
+                              return program.source.find(call) != std::string::npos;
                             }))
-        << "conversions(7) shows no program that compiles and calls " << call << ")";
+        << "conversions(7) shows no program that calls " << call << ")";
   }
 }
 
