@@ -4,11 +4,12 @@
 // Start-up gate: bench/startup counts the instructions of each program outside main, and
 // .ci/startup fails where one takes more than 1.10 times those of a plain C program that prints
 // a line. Every function that a program imports from the C library is bound at start-up and
-// costs about 0.005 of that ratio; rangelist, at 1.097, has room for none more. So nothing here
-// may import a function that the programs do not call already: no wrapper of scanf or printf
-// (vscanf and vprintf would be imports of their own), no putchar beside puts, no fprintf to
-// standard error. A call that replaces one already imported, as fclose replaces fflush here,
-// costs nothing more.
+// costs 0.005 to 0.012 of that ratio; rangelist, at 1.098, has room for none more. So nothing
+// here may import a function that the programs do not call already: no wrapper of scanf or
+// printf (vscanf and vprintf would be imports of their own), no fprintf to standard error, and
+// in rangelist no putchar beside its puts. A call that replaces one already imported costs
+// nothing more: fclose here replaces the fflush of standard output. rangelist, which flushes
+// standard input too, paid for fclose by giving up the fcntl that grew a pipe on its output.
 //
 // The bookkeeping: each program declares one Failures first in main, hands it what each read
 // and each write returned, and ends with finishStreams. The reason of a failure is errno right
