@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -47,6 +48,7 @@ template <int width> struct GroupText {
 [[nodiscard]] int listEachInteger(int first, int last);
 [[nodiscard]] int listMultiplesOfSeven(int lowerEnd, int upperEnd);
 bool stackHolds(std::size_t size);
+void growPipe();
 template <int width> [[nodiscard]] int listInGroups(std::int64_t first, std::int64_t last);
 template <int width> bool makeGroupText(GroupText<width> &text, std::int64_t groupFirst);
 template <int width> bool stepGroupText(GroupText<width> &text);
@@ -98,6 +100,7 @@ int listEachInteger(int first, int last) {
 int listMultiplesOfSeven(int lowerEnd, int upperEnd) {
   if (std::int64_t{upperEnd} - lowerEnd + 1 >= GroupText<4>::groupSize &&
       stackHolds(sizeof(GroupText<4>))) {
+    growPipe();
     return listInGroups<4>(lowerEnd, upperEnd);
   }
   return listInGroups<2>(lowerEnd, upperEnd);
@@ -120,6 +123,16 @@ bool stackHolds(std::size_t size) {
   return getrlimit(RLIMIT_STACK, &stack) == 0 &&
          (stack.rlim_cur == RLIM_INFINITY ||
           stack.rlim_cur >= argumentsAndEnvironment + startFrames + randomGap + size + callsBelow);
+}
+
+// A pipe holds 64 KiB unless it is made larger, and a write of more makes writer and reader take
+// turns. A pipe that holds two texts of four last digits lets the reader take one while the next
+// is written. Only a pipe has a size to get; one that may not grow stays as it is.
+void growPipe() {
+  constexpr int twoTexts = 256 * 1024;
+  if (const int size = fcntl(STDOUT_FILENO, F_GETPIPE_SZ); size >= 0 && size < twoTexts) {
+    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, twoTexts);
+  }
 }
 
 // Lists the multiples of seven from `first` to `last` and ends the line: each group that lies

@@ -4,12 +4,14 @@
 // Start-up gate: bench/startup counts the instructions of each program outside main, and
 // .ci/startup fails where one takes more than 1.10 times those of a plain C program that prints
 // a line. Every function that a program imports from the C library is bound at start-up and
-// costs 0.005 to 0.012 of that ratio; rangelist, at 1.098, has room for none more. So nothing
-// here may import a function that the programs do not call already: no wrapper of scanf or
-// printf (vscanf and vprintf would be imports of their own), no fprintf to standard error, and
-// in rangelist no putchar beside its puts. A call that replaces one already imported costs
-// nothing more: fclose here replaces the fflush of standard output. rangelist, which flushes
-// standard input too, paid for fclose by giving up the fcntl that grew a pipe on its output.
+// costs some hundreds of those instructions, 0.005 to 0.015 of the ratio; rangelist, at 1.095,
+// has room for none more. So nothing here may import a function that the programs do not call
+// already: no wrapper of scanf or printf (vscanf and vprintf would be imports of their own), no
+// fprintf to standard error, and in rangelist no putchar beside its puts. A call that replaces
+// one already imported costs nothing more: fclose here replaces the fflush of standard output.
+// And ferror_unlocked, which glibc's header makes inline in an optimized build, imports nothing
+// where ferror would (the programs have one thread): that leaves rangelist, which flushes
+// standard input too and so imports fclose beside fflush, its fcntl that grows a pipe.
 //
 // The bookkeeping: each program declares one Failures first in main, hands it what each read
 // and each write returned, and ends with finishStreams. The reason of a failure is errno right
@@ -51,7 +53,7 @@ struct Failures {
   // stream, whether the token ended at a blank or ran to the end of the input: that read
   // failed too.
   void scanned(int assigned) {
-    if (read == 0 && (std::ferror(stdin) != 0 || (assigned == EOF && errno == ENOMEM))) {
+    if (read == 0 && (ferror_unlocked(stdin) != 0 || (assigned == EOF && errno == ENOMEM))) {
       read = errno;
     }
   }
@@ -59,7 +61,7 @@ struct Failures {
   // Call right after fgets. It failed where it set the stream's error indicator, whether or
   // not it gave a line: glibc's fgets gives back what it read before an EAGAIN.
   void gotLine() {
-    if (read == 0 && std::ferror(stdin) != 0) {
+    if (read == 0 && ferror_unlocked(stdin) != 0) {
       read = errno;
     }
   }
@@ -108,7 +110,7 @@ inline void reportStreamError(const char *programName, const char *what, int cau
 // first failed write failed. fclose writes what the buffer still holds, then closes the
 // descriptor: some file systems (NFS, FUSE) report a failed write only there.
 inline int finishStreams(const char *programName, Failures failures) {
-  const bool failedBefore = failures.write != 0 || std::ferror(stdout) != 0;
+  const bool failedBefore = failures.write != 0 || ferror_unlocked(stdout) != 0;
   errno = 0;
   const bool closeFailed = std::fclose(stdout) != 0;
   const int writeCause = failures.write != 0 ? failures.write : errno;
