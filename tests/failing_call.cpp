@@ -77,6 +77,7 @@ int main(int argc, char *argv[]) {
       giveUp("ptrace(PTRACE_TRACEME)");
     }
     raise(SIGSTOP); // for the tracer to set its options before execve
+    // cppcheck-suppress unreachableCode ; raise returns once the tracer lets the child go on
     execv(argv[5], argv + 5);
     std::fprintf(stderr, "failing_call: %s: %s\n", argv[5], std::strerror(errno));
     _exit(127);
