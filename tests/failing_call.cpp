@@ -20,6 +20,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ADDRESS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZED 1
+#endif
+#endif
+
 namespace {
 
 constexpr int cannotTrace = 77;
@@ -76,6 +84,17 @@ int main(int argc, char *argv[]) {
     if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
       giveUp("ptrace(PTRACE_TRACEME)");
     }
+#if defined(ADDRESS_SANITIZED)
+    // LeakSanitizer stops the threads of the ended program with ptrace, which fails in a
+    // program that is traced already.
+    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS"}) {
+      const char *const now = std::getenv(name);
+      char setting[4096];
+      std::snprintf(setting, sizeof setting, "%s%sdetect_leaks=0", now != nullptr ? now : "",
+                    now != nullptr && *now != '\0' ? ":" : "");
+      setenv(name, setting, 1);
+    }
+#endif
     raise(SIGSTOP); // for the tracer to set its options before execve
     // cppcheck-suppress unreachableCode ; raise returns once the tracer lets the child go on
     execv(argv[5], argv + 5);
