@@ -49,7 +49,10 @@ template <int width> struct GroupText {
 [[nodiscard]] int listMultiplesOfSeven(int lowerEnd, int upperEnd);
 bool stackHolds(std::size_t size);
 void growPipe();
-template <int width> [[nodiscard]] int listInGroups(std::int64_t first, std::int64_t last);
+// Never inlined, so that a text lives in its own frame alone: Clang, which takes the attribute
+// from the first declaration, inlined the widest text into main, beyond a 16 KiB stack.
+template <int width>
+[[nodiscard, gnu::noinline]] int listInGroups(std::int64_t first, std::int64_t last);
 template <int width> bool makeGroupText(GroupText<width> &text, std::int64_t groupFirst);
 template <int width> bool stepGroupText(GroupText<width> &text);
 int stepBySeven(char *digits, int length, bool down);
