@@ -307,6 +307,9 @@ class FailingWrite : public testing::TestWithParam<FailingWriteCase> {};
 
 TEST_P(FailingWrite, ReportsThatWritesReason) {
   const FailingWriteCase &row = GetParam();
+  if (addressSanitized && row.stackLimitKiB != 0 && row.stackLimitKiB < 64) {
+    GTEST_SKIP() << "AddressSanitizer at times needs more than a 16 KiB stack of its own";
+  }
   if (row.unbuffered && addressSanitized) {
     GTEST_SKIP() << "AddressSanitizer must come first of the libraries, before stdbuf's";
   }
