@@ -93,7 +93,7 @@ wait "$pid"
 class StackLimitLoweredWhileWaiting : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(StackLimitLoweredWhileWaiting, StillGivesTheWholeListing) {
-  if (addressSanitized && GetParam() < 1024 * 1024) {
+  if (addressSanitized && GetParam() < std::size_t{1024} * 1024) {
     GTEST_SKIP() << "AddressSanitizer's frames do not fit what the environment leaves";
   }
   // 25,000 variables of three letters: some 320 KiB with their pointers, laid out under 8 MiB.
@@ -101,7 +101,7 @@ TEST_P(StackLimitLoweredWhileWaiting, StillGivesTheWholeListing) {
   const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (std::size_t index = 0; index < 25000; ++index) {
     environment.push_back(
-        {letters[index / (36 * 36)], letters[index / 36 % 36], letters[index % 36], '='});
+        {letters[index / 36 / 36], letters[index / 36 % 36], letters[index % 36], '='});
   }
   const TemporaryFolder folder;
   const Outcome outcome = run({.program = "/bin/sh",
@@ -117,7 +117,8 @@ TEST_P(StackLimitLoweredWhileWaiting, StillGivesTheWholeListing) {
 
 // In bytes, as prlimit takes them: 400000 and 512 KiB once crashed it.
 INSTANTIATE_TEST_SUITE_P(Rangelist, StackLimitLoweredWhileWaiting,
-                         testing::Values(400000, 512 * 1024, 1024 * 1024, 6406 * 1024),
+                         testing::Values(std::size_t{400000}, std::size_t{512} * 1024,
+                                         std::size_t{1024} * 1024, std::size_t{6406} * 1024),
                          [](const testing::TestParamInfo<std::size_t> &info) {
                            return "To" + std::to_string(info.param) + "Bytes";
                          });
