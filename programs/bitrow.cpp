@@ -7,10 +7,10 @@
 #include "streamcheck.h"
 
 int main() {
+  Failures failures;
   char text[20] = {}; // empty text, value 0, when fgets reads nothing
   std::fgets(text, sizeof text, stdin);
-  StreamErrnos errnos;
-  keepReadErrno(errnos);
+  failures.gotLine();
   // C17's base 0 has no binary prefix: 0b101 is the octal 0, and the b ends it. C23's strtol,
   // which glibc 2.38 and later give C++, reads 0b101 as 5, so the text ends at the b here.
   char *number = text;
@@ -23,8 +23,8 @@ int main() {
   }
   // strtol gives 64 bits; the Integer keeps the low 32 of them.
   auto value = static_cast<std::int32_t>(std::strtol(text, nullptr, 0));
-  std::printf("%d", value);
-  std::printf("[CONTROL]as hex %x\n", static_cast<std::uint32_t>(value));
+  failures.wrote(std::printf("%d", value));
+  failures.wrote(std::printf("[CONTROL]as hex %x\n", static_cast<std::uint32_t>(value)));
 
   std::int32_t digits[16];
   for (int pass = 16; pass >= 1; --pass) {
@@ -33,8 +33,8 @@ int main() {
     digits[pass - 1] = remainder;
   }
   for (const std::int32_t digit : digits) {
-    std::printf("%d", digit);
+    failures.wrote(std::printf("%d", digit));
   }
-  std::putchar('\n');
-  return finishStreams("bitrow", errnos);
+  failures.wrote(std::putchar('\n'));
+  return finishStreams("bitrow", failures);
 }

@@ -11,22 +11,23 @@ unsigned int lowBits(const void *address) {
   return static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(address));
 }
 
-void printLoc(int y) {
-  std::printf("Address of y is %x\n", lowBits(&y));
+void printLoc(int y, Failures &failures) {
+  failures.wrote(std::printf("Address of y is %x\n", lowBits(&y)));
 }
 
-void printPointerLoc(const int *x) {
-  std::printf("Adress of x is %x\n", lowBits(static_cast<const void *>(&x)));
-  std::printf("Adress the x pointer points to is %x\n", lowBits(x));
-  std::printf("Adress of whatever *x is is %x\n", static_cast<unsigned int>(*x));
+void printPointerLoc(const int *x, Failures &failures) {
+  failures.wrote(std::printf("Adress of x is %x\n", lowBits(static_cast<const void *>(&x))));
+  failures.wrote(std::printf("Adress the x pointer points to is %x\n", lowBits(x)));
+  failures.wrote(std::printf("Adress of whatever *x is is %x\n", static_cast<unsigned int>(*x)));
 }
 
 } // namespace
 
 int main() {
+  Failures failures;
   const int a = 43690;
-  std::printf("Address of a is %x\n", lowBits(&a));
-  printLoc(a);
-  printPointerLoc(&a);
-  return finishStreams("locview");
+  failures.wrote(std::printf("Address of a is %x\n", lowBits(&a)));
+  printLoc(a, failures);
+  printPointerLoc(&a, failures);
+  return finishStreams("locview", failures);
 }

@@ -1,21 +1,17 @@
 // mixecho: reads an integer, a real number and a word with one scanf and writes them back.
-#include <cerrno>
 #include <cstdio>
 
 #include "streamcheck.h"
 
 int main() {
+  Failures failures;
   bufferStandardInput();
-  std::puts("input an integer, a float, then a string.");
-  StreamErrnos errnos;
-  keepWriteErrno(errnos);
+  failures.wrote(std::puts("input an integer, a float, then a string."));
   // Read straight into a float: reading a double and narrowing it would round twice.
   int integer = 0;
   float real = 0.0F;
   char word[24] = {}; // the bound below keeps a longer word's first 23 bytes, the rest unread
-  errno = 0;
-  const int assigned = std::scanf("%d %f %23s", &integer, &real, word);
-  keepScanfErrno(errnos, assigned);
-  std::printf("%d %f %s\n", integer, static_cast<double>(real), word);
-  return finishStreams("mixecho", errnos);
+  failures.scanned(std::scanf("%d %f %23s", &integer, &real, word));
+  failures.wrote(std::printf("%d %f %s\n", integer, static_cast<double>(real), word));
+  return finishStreams("mixecho", failures);
 }

@@ -6,8 +6,9 @@
 int a = 1; // the global that the local a below hides; never read or written
 
 int main() {
+  Failures failures;
   // cppcheck-suppress shadowVariable ; hiding the global a is what this program shows
   const int a = 2;
-  std::printf("%d\n", a);
-  return finishStreams("redefinition");
+  failures.wrote(std::printf("%d\n", a));
+  return finishStreams("redefinition", failures);
 }

@@ -4,7 +4,8 @@
 #include "streamcheck.h"
 
 int main() {
+  Failures failures;
   // NOLINTNEXTLINE(readability-implicit-bool-conversion): the int-to-bool step is the subject
-  std::printf("%d\n", static_cast<int>(!!42));
-  return finishStreams("truthnorm");
+  failures.wrote(std::printf("%d\n", static_cast<int>(!!42)));
+  return finishStreams("truthnorm", failures);
 }

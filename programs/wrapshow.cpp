@@ -4,7 +4,8 @@
 #include "streamcheck.h"
 
 int main() {
+  Failures failures;
   const int value = -1;
-  std::printf("%u\n", static_cast<unsigned int>(value));
-  return finishStreams("wrapshow");
+  failures.wrote(std::printf("%u\n", static_cast<unsigned int>(value)));
+  return finishStreams("wrapshow", failures);
 }

@@ -178,7 +178,7 @@ constexpr std::int64_t smallest = -2147483648;
 
 // Ends off every multiple of seven and off every group, across each change of prefix length, of
 // sign, and up to either end of the Integer range. The listing is made of blocks of four last
-// digits where the stack holds their text for certain, from a limit of 390 KiB, and of two
+// digits where the stack holds their text for certain, from a limit of 6406 KiB, and of two
 // below that, down to the smallest stack on which the programs start: the same bytes.
 const ListingCase listingCases[] = {
     {"AcrossZero", -100000003, 100000019},
@@ -195,10 +195,10 @@ const ListingCase listingCases[] = {
     {"AcrossZeroOn256KiB", -1000003, 1000019, 256},
     {"AcrossZeroOn256KiBWith124KiBOfEnvironment", -1000003, 1000019, 256, 124},
     {"AcrossZeroOn389KiB", -1000003, 1000019, 389},
-    // The text of four last digits on the smallest stack that takes it, with all the
-    // environment that execve lets that stack hold.
     {"AcrossZeroOn390KiBWith124KiBOfEnvironment", -1000003, 1000019, 390, 124},
     {"AcrossZeroOn1MiBWith124KiBOfEnvironment", -1000003, 1000019, 1024, 124},
+    // The text of four last digits on the smallest stack that takes it.
+    {"AcrossZeroOn6406KiBWith124KiBOfEnvironment", -1000003, 1000019, 6406, 124},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RangelistListing, testing::ValuesIn(listingCases), RowName());
@@ -251,14 +251,22 @@ TEST_P(WalkForTheStack, MakesTheListingOfTheWidestTextThatTheStackHolds) {
   }
 }
 
-// The text of four last digits where the stack holds it for certain, whatever lies above main:
-// from a limit of 390 KiB on, and on the usual 8 MiB.
+// The text of four last digits where the stack holds it for certain, whatever lies above main
+// and however the limit has changed since the program started: from a limit of 6406 KiB on, and
+// on the usual 8 MiB. Below that, whatever the arguments and the environment, two.
 const WalkCase walkCases[] = {
     {.name = "TwoDigitsOn176KiB", .stackLimitKiB = 176, .blockDigits = 2},
     {.name = "TwoDigitsOn389KiB", .stackLimitKiB = 389, .blockDigits = 2},
-    {.name = "FourDigitsOn390KiB", .stackLimitKiB = 390, .blockDigits = 4},
-    {.name = "FourDigitsOn390KiBWith124KiBOfEnvironment",
+    {.name = "TwoDigitsOn390KiB", .stackLimitKiB = 390, .blockDigits = 2},
+    {.name = "TwoDigitsOn390KiBWith124KiBOfEnvironment",
      .stackLimitKiB = 390,
+     .blockDigits = 2,
+     .environmentKiB = 124},
+    {.name = "TwoDigitsOn4MiB", .stackLimitKiB = 4096, .blockDigits = 2},
+    {.name = "TwoDigitsOn6405KiB", .stackLimitKiB = 6405, .blockDigits = 2},
+    {.name = "FourDigitsOn6406KiB", .stackLimitKiB = 6406, .blockDigits = 4},
+    {.name = "FourDigitsOn6406KiBWith124KiBOfEnvironment",
+     .stackLimitKiB = 6406,
      .blockDigits = 4,
      .environmentKiB = 124},
     {.name = "FourDigitsOn8MiB", .stackLimitKiB = 8192, .blockDigits = 4},
@@ -272,8 +280,13 @@ const WalkCase walkCases[] = {
      .blockDigits = 2,
      .environmentKiB = 120,
      .byTheLoader = true},
-    {.name = "ByTheLoaderFourDigitsOn1MiBWith120KiBOfEnvironment",
+    {.name = "ByTheLoaderTwoDigitsOn1MiBWith120KiBOfEnvironment",
      .stackLimitKiB = 1024,
+     .blockDigits = 2,
+     .environmentKiB = 120,
+     .byTheLoader = true},
+    {.name = "ByTheLoaderFourDigitsOn8MiBWith120KiBOfEnvironment",
+     .stackLimitKiB = 8192,
      .blockDigits = 4,
      .environmentKiB = 120,
      .byTheLoader = true},
@@ -282,8 +295,13 @@ const WalkCase walkCases[] = {
      .blockDigits = 2,
      .noEnvironment = true,
      .argumentsKiB = 118},
-    {.name = "FourDigitsOn1MiBWith118KiBOfArgumentsAndNoEnvironment",
+    {.name = "TwoDigitsOn1MiBWith118KiBOfArgumentsAndNoEnvironment",
      .stackLimitKiB = 1024,
+     .blockDigits = 2,
+     .noEnvironment = true,
+     .argumentsKiB = 118},
+    {.name = "FourDigitsOn8MiBWith118KiBOfArgumentsAndNoEnvironment",
+     .stackLimitKiB = 8192,
      .blockDigits = 4,
      .noEnvironment = true,
      .argumentsKiB = 118},
@@ -309,7 +327,7 @@ TEST_P(WidestListing, MatchesItsReferenceDigest) {
   EXPECT_EQ(bytes, widestBytes);
 }
 
-// Made of blocks of two last digits on the small stacks, of four on 1 MiB.
+// Made of blocks of two last digits on each of these limits.
 INSTANTIATE_TEST_SUITE_P(StackLimits, WidestListing, testing::Values(16, 64, 1024),
                          [](const testing::TestParamInfo<std::size_t> &info) {
                            return std::to_string(info.param) + "KiB";

@@ -1,10 +1,12 @@
 // Standard input that cannot be read: the run goes on as with empty input, then the program says
 // why on standard error and ends with status 1. The end of input and text that is no number
 // stay silent.
+#include <cerrno>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "failing_call.h"
 #include "harness.h"
 
 namespace {
@@ -299,6 +301,55 @@ INSTANTIATE_TEST_SUITE_P(Readers, TightAddressSpace,
                          testing::ValuesIn(forEveryReader({{"EndOfInput", ""},
                                                            {"ShortNumber", "5\n"}})),
                          programAndName);
+
+// The first failed read's reason is the one reported, whatever fails after it: here the lower
+// end's read fails with EAGAIN, then the upper end's, a token too long for the memory that scanf
+// can get, with ENOMEM.
+TEST(FirstReadError, IsKeptOverALaterOne) {
+  if (addressSanitized) {
+    GTEST_SKIP() << addressSanitizedSkip;
+  }
+  const Outcome outcome = run(withFailingCall({.program = programPath("rangelist"),
+                                               .input = zeros() + "7\n30\n",
+                                               .addressSpaceLimitKiB = memoryLimitKiB,
+                                               .timeoutSeconds = 20},
+                                              {"read", 0, 1, EAGAIN}));
+  if (const std::string why = untraceable(outcome); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  EXPECT_EQ(outcome.exitCode(), 1) << outcome.describe();
+  EXPECT_EQ(outcome.out, rangelistPrompts + "inputs: 0 0\n0 \n");
+  EXPECT_EQ(outcome.err, "rangelist: read error: Resource temporarily unavailable\n");
+}
+
+// Standard input shared with the next reader, as a file that a shell's commands read in turn: a
+// reader leaves what comes after the last conversion that it made for the next, as glibc gives
+// back at the exit what its stream's buffer held beyond it. Read a byte at a time, the character
+// that ended the last number would be lost.
+struct SharedInputCase {
+  std::string name; // the program
+  std::string left; // what the next reader gets of "1 30 w rest\n"
+};
+
+class SharedInput : public testing::TestWithParam<SharedInputCase> {};
+
+TEST_P(SharedInput, LeavesWhatFollowsTheLastConversionToTheNextReader) {
+  const SharedInputCase &row = GetParam();
+  const Outcome outcome = run({.program = "/bin/sh",
+                               .args = {"-c", "{ \"$0\" >/dev/null; cat; }", programPath(row.name)},
+                               .input = "1 30 w rest\n",
+                               .inputFrom = InputFrom::file,
+                               .timeoutSeconds = 20});
+  EXPECT_TRUE(endedWith(outcome, row.left));
+}
+
+const SharedInputCase sharedInputCases[] = {
+    {"rangelist", " w rest\n"},
+    {"mixecho", " rest\n"},
+    {"radixecho", " 30 w rest\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Readers, SharedInput, testing::ValuesIn(sharedInputCases), RowName());
 
 struct NonReaderCase {
   std::string name;

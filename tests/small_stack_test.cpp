@@ -71,4 +71,56 @@ std::vector<ReportCase> reportCases() {
 
 INSTANTIATE_TEST_SUITE_P(Programs, SmallStackReport, testing::ValuesIn(reportCases()), RowName());
 
+// The stack limit lowered while rangelist waits for its input, below what the arguments and the
+// environment took under the limit in force at execve: the listing, of a text of four last
+// digits wherever the limit allows it, must still fit what is left. A shell starts rangelist on
+// a FIFO, waits until it waits to read, lowers its limit with prlimit, then types the range.
+const char *const lowerTheLimitWhileItWaits = R"(
+mkfifo "$2/in"
+"$0" <"$2/in" &
+pid=$!
+exec 4>"$2/in"
+until read -r call <"/proc/$pid/syscall" && [ "${call#0 0x0 }" != "$call" ]; do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.01
+done
+prlimit --pid "$pid" --stack="$1"
+printf '0\n7000000\n' >&4
+exec 4>&-
+wait "$pid"
+)";
+
+class StackLimitLoweredWhileWaiting : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(StackLimitLoweredWhileWaiting, StillGivesTheWholeListing) {
+  if (addressSanitized && GetParam() < std::size_t{1024} * 1024) {
+    GTEST_SKIP() << "AddressSanitizer's frames do not fit what the environment leaves";
+  }
+  // 25,000 variables of three letters: some 320 KiB with their pointers, laid out under 8 MiB.
+  std::vector<std::string> environment;
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (std::size_t index = 0; index < 25000; ++index) {
+    environment.push_back(
+        {letters[index / 36 / 36], letters[index / 36 % 36], letters[index % 36], '='});
+  }
+  const TemporaryFolder folder;
+  const Outcome outcome = run({.program = "/bin/sh",
+                               .args = {"-c", lowerTheLimitWhileItWaits, programPath("rangelist"),
+                                        std::to_string(GetParam()), folder.path()},
+                               .environment = environment,
+                               .stackLimitKiB = 8192,
+                               .timeoutSeconds = 60});
+  ASSERT_TRUE(outcome.exited() && outcome.exitCode() == 0 && outcome.err.empty())
+      << outcome.describe();
+  EXPECT_EQ(outcome.out, rangelistPrompts + "inputs: 0 7000000\n" + referenceListing(0, 7000000));
+}
+
+// In bytes, as prlimit takes them: 400000 and 512 KiB once crashed it.
+INSTANTIATE_TEST_SUITE_P(Rangelist, StackLimitLoweredWhileWaiting,
+                         testing::Values(std::size_t{400000}, std::size_t{512} * 1024,
+                                         std::size_t{1024} * 1024, std::size_t{6406} * 1024),
+                         [](const testing::TestParamInfo<std::size_t> &info) {
+                           return "To" + std::to_string(info.param) + "Bytes";
+                         });
+
 } // namespace

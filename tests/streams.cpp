@@ -80,17 +80,26 @@ int typedAheadTerminal(const std::string &input, Descriptor &master) {
   return slave;
 }
 
-// A terminal whose output is stopped, as by Ctrl-S, and whose file status is non-blocking: each
-// write to it fails with EAGAIN until its output resumes. Its output processing is off, so that
-// it shows what is written as written. `master` receives the other side.
-int stoppedTerminal(Descriptor &master) {
+// A terminal whose output processing is off, so that it shows what is written as written.
+// `master` receives the other side.
+int plainTerminal(Descriptor &master) {
   const int slave = terminal(master);
   termios settings{};
   const bool gotSettings = tcgetattr(slave, &settings) == 0;
   settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  if (!gotSettings || tcsetattr(slave, TCSANOW, &settings) != 0) {
+    close(slave);
+    fail("turning the terminal's output processing off");
+  }
+  return slave;
+}
+
+// Such a terminal whose output is stopped, as by Ctrl-S, and whose file status is non-blocking:
+// each write to it fails with EAGAIN until its output resumes.
+int stoppedTerminal(Descriptor &master) {
+  const int slave = plainTerminal(master);
   const int status = fcntl(slave, F_GETFL);
-  if (!gotSettings || tcsetattr(slave, TCSANOW, &settings) != 0 || status < 0 ||
-      fcntl(slave, F_SETFL, status | O_NONBLOCK) != 0 || tcflow(slave, TCOOFF) != 0) {
+  if (status < 0 || fcntl(slave, F_SETFL, status | O_NONBLOCK) != 0 || tcflow(slave, TCOOFF) != 0) {
     close(slave);
     fail("stopping the terminal's output");
   }
@@ -161,6 +170,9 @@ void setUpOutput(const Invocation &invocation, Streams &streams) {
     streams.childOutput = terminal(master);
     break;
   }
+  case OutputTo::terminal:
+    streams.childOutput = plainTerminal(streams.fromOutput);
+    break;
   case OutputTo::stoppedTerminal:
   case OutputTo::stoppedTerminalUntilRead: {
     streams.childOutput = stoppedTerminal(streams.fromOutput);

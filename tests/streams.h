@@ -26,6 +26,9 @@ enum class OutputTo {
   brokenPipe,      // a pipe whose read end is closed before the program starts
   writeSealedFile, // a sealed memory file: every write fails with EPERM
   hungUpTerminal,  // a terminal that has hung up: line-buffered, every write fails with EIO
+  // A terminal: line-buffered, so that each line goes out with a write call of its own. The
+  // harness reads what it shows, as written (no \r before \n).
+  terminal,
   // A terminal in non-blocking mode whose output is stopped (tcflow TCOOFF, as Ctrl-S stops
   // it): line-buffered, every write fails with EAGAIN, and nothing shows.
   stoppedTerminal,
