@@ -3,7 +3,6 @@
 // read, holds on every line that a learner can type: one table of hostile lines, each row with
 // what each program writes and its exit status. A careful program reads a whole line or refuses
 // it with its reason, and never writes a wrong value with status 0.
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -81,7 +80,7 @@ const BuiltPrograms &builtPrograms() {
     const std::vector<ExampleProgram> examples = examplePrograms();
     for (const std::string &file : carefulPrograms) {
       const ExampleProgram &program = exampleProgram(examples, file);
-      std::ofstream(std::filesystem::path(folder) / file) << program.source;
+      placeExample(folder, program);
       const Outcome outcome = buildExample(compilers, folder, program, false);
       if (!outcome.exited() || outcome.exitCode() != 0) {
         programs->why += file + " does not compile: " + outcome.describe() + "\n";
