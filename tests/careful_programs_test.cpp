@@ -458,19 +458,20 @@ const HostileLine hostileLines[] = {
 INSTANTIATE_TEST_SUITE_P(HostileLines, CarefulPrograms, testing::ValuesIn(hostileLines), RowName());
 
 // The careful C programs that read a line share one way of reading it, so that a learner meets
-// one rule: readint's readLine and onlySpace, word for word.
+// one rule: readLine and onlySpace of readline.h, which each includes and none defines again.
 TEST(CarefulPrograms, ReadALineOneWay) {
   const std::vector<ExampleProgram> examples = examplePrograms();
-  const std::string &model = exampleProgram(examples, "readint.c").source;
-  const std::size_t from = model.find("/* Reads one whole line");
-  const std::size_t to = model.find("int main(void)");
-  ASSERT_TRUE(from != std::string::npos && to != std::string::npos)
-      << "readint.c holds no readLine and onlySpace before its main";
-  const std::string pattern = model.substr(from, to - from);
-  for (const char *file :
-       {"readhex.c", "readfloat.c", "readbase0.c", "checkedends.c", "fromdoublechecked.c"}) {
-    EXPECT_NE(exampleProgram(examples, file).source.find(pattern), std::string::npos)
-        << file << " does not read its line with readint's readLine and onlySpace";
+  for (const char *file : {"readint.c", "readhex.c", "readfloat.c", "readbase0.c", "checkedends.c",
+                           "fromdoublechecked.c"}) {
+    const std::vector<std::string> headers = includedHeaders(exampleProgram(examples, file));
+    EXPECT_EQ(headers, std::vector<std::string>{"readline.h"})
+        << file << " does not read its line with readline.h's readLine and onlySpace";
+  }
+  for (const ExampleProgram &program : examples) {
+    for (const char *definition : {"*readLine(char", "onlySpace(const char *text)"}) {
+      EXPECT_EQ(program.source.find(definition), std::string::npos)
+          << program.file << " defines " << definition << " of its own, besides readline.h's";
+    }
   }
 }
 
