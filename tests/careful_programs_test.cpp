@@ -408,8 +408,7 @@ const HostileLine hostileLines[] = {
      }},
     // A null character, which a learner types with Ctrl-@, would end the text that strtol
     // reads: the line readers refuse the line, and the C++ ones show it after the number.
-    // wordchecked's scanf takes it into the word, which %s then prints only up to it: 5 with
-    // status 0 for the word 5\0x, a fault of wordchecked that these rows record as it stands.
+    // scanf's %s takes it into a word, which wordchecked and readthree refuse.
     {"NullCharacterInTheLine",
      std::string("5\0x\n", 4),
      Feed::pipe,
@@ -421,7 +420,7 @@ const HostileLine hostileLines[] = {
          {"checkedends.c", "null character in the line\n", 1},
          {"readthree.c", "1 of 3 items read\n", 1},
          {"fromdoublechecked.c", "null character in the line\n", 1},
-         {"wordchecked.c", "5\n", 0},
+         {"wordchecked.c", "null character in the word\n", 1},
          {"readfrom.cpp", std::string("text after the number: \0x\n", 26), 1},
          {"hexfrom.cpp", std::string("text after the number: \0x\n", 26), 1},
      }},
@@ -436,7 +435,7 @@ const HostileLine hostileLines[] = {
          {"checkedends.c", "null character in the line\n", 1},
          {"readthree.c", "1 of 3 items read\n", 1},
          {"fromdoublechecked.c", "null character in the line\n", 1},
-         {"wordchecked.c", "5\n", 0},
+         {"wordchecked.c", "null character in the word\n", 1},
          {"readfrom.cpp", std::string("text after the number: \0\n", 25), 1},
          {"hexfrom.cpp", std::string("text after the number: \0\n", 25), 1},
      }},
@@ -454,6 +453,21 @@ const HostileLine hostileLines[] = {
          {"wordchecked.c", "word too long\n", 1},
          {"readfrom.cpp", std::string("text after the number: \0\n", 25), 1},
          {"hexfrom.cpp", std::string("text after the number: \0\n", 25), 1},
+     }},
+    {"NullCharacterInTheWord",
+     std::string("1 2.5 w\0x\n", 10),
+     Feed::pipe,
+     {
+         {"readint.c", "null character in the line\n", 1},
+         {"readhex.c", "null character in the line\n", 1},
+         {"readfloat.c", "null character in the line\n", 1},
+         {"readbase0.c", "null character in the line\n", 1},
+         {"checkedends.c", "null character in the line\n", 1},
+         {"readthree.c", "null character in the word\n", 1},
+         {"fromdoublechecked.c", "null character in the line\n", 1},
+         {"wordchecked.c", "1\n", 0},
+         {"readfrom.cpp", std::string("text after the number:  2.5 w\0x\n", 32), 1},
+         {"hexfrom.cpp", std::string("text after the number:  2.5 w\0x\n", 32), 1},
      }},
     {"ReadErrorInMidLine",
      "1",
