@@ -3,6 +3,7 @@
 #include "example_build.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -72,14 +73,14 @@ std::vector<std::string> includedHeaders(const ExampleProgram &program) {
 }
 
 void placeExample(const std::string &folder, const ExampleProgram &program) {
-  std::ofstream(folder + "/" + program.file) << program.source;
+  std::ofstream(std::filesystem::path(folder) / program.file) << program.source;
   for (const std::string &header : includedHeaders(program)) {
     const std::string text = fileText(sourcePath(std::string(examplesFolder) + "/" + header));
     if (text.empty()) {
       throw std::runtime_error(program.file + " includes " + header + ", which is no file of " +
                                examplesFolder);
     }
-    std::ofstream(folder + "/" + header) << text;
+    std::ofstream(std::filesystem::path(folder) / header) << text;
   }
 }
 

@@ -147,9 +147,10 @@ TEST(ExamplePrograms, IncludeHeadersThatAreShown) {
       continue;
     }
     const std::string text = fileText(entry.path().string());
-    const std::string licence = "/* SPDX-License-Identifier: MIT */\n";
-    EXPECT_TRUE(text.starts_with(licence + "/* " + header + ": "))
-        << header << " does not begin with " << licence << "and a line that names it";
+    std::string opening = "/* SPDX-License-Identifier: MIT */\n/* ";
+    opening.append(header).append(": ");
+    EXPECT_TRUE(text.starts_with(opening))
+        << header << " does not begin with its licence line and a line that names it";
     EXPECT_NE(std::find(shown.begin(), shown.end(), header), shown.end())
         << header << " is shown by no document";
     EXPECT_NE(std::find(included.begin(), included.end(), header), included.end())
