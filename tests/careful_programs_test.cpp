@@ -3,7 +3,6 @@
 // read, holds on every line that a learner can type: one table of hostile lines, each row with
 // what each program writes and its exit status. A careful program reads a whole line or refuses
 // it with its reason, and never writes a wrong value with status 0.
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -81,7 +80,7 @@ const BuiltPrograms &builtPrograms() {
     const std::vector<ExampleProgram> examples = examplePrograms();
     for (const std::string &file : carefulPrograms) {
       const ExampleProgram &program = exampleProgram(examples, file);
-      std::ofstream(std::filesystem::path(folder) / file) << program.source;
+      placeExample(folder, program);
       const Outcome outcome = buildExample(compilers, folder, program, false);
       if (!outcome.exited() || outcome.exitCode() != 0) {
         programs->why += file + " does not compile: " + outcome.describe() + "\n";
@@ -407,6 +406,69 @@ const HostileLine hostileLines[] = {
          {"readfrom.cpp", "no line\n", 1},
          {"hexfrom.cpp", "no line\n", 1},
      }},
+    // A null character, which a learner types with Ctrl-@, would end the text that strtol
+    // reads: the line readers refuse the line, and the C++ ones show it after the number.
+    // scanf's %s takes it into a word, which wordchecked and readthree refuse.
+    {"NullCharacterInTheLine",
+     std::string("5\0x\n", 4),
+     Feed::pipe,
+     {
+         {"readint.c", "null character in the line\n", 1},
+         {"readhex.c", "null character in the line\n", 1},
+         {"readfloat.c", "null character in the line\n", 1},
+         {"readbase0.c", "null character in the line\n", 1},
+         {"checkedends.c", "null character in the line\n", 1},
+         {"readthree.c", "1 of 3 items read\n", 1},
+         {"fromdoublechecked.c", "null character in the line\n", 1},
+         {"wordchecked.c", "null character in the word\n", 1},
+         {"readfrom.cpp", std::string("text after the number: \0x\n", 26), 1},
+         {"hexfrom.cpp", std::string("text after the number: \0x\n", 26), 1},
+     }},
+    {"NullCharacterAtTheEndOfTheLine",
+     std::string("5\0\n", 3),
+     Feed::pipe,
+     {
+         {"readint.c", "null character in the line\n", 1},
+         {"readhex.c", "null character in the line\n", 1},
+         {"readfloat.c", "null character in the line\n", 1},
+         {"readbase0.c", "null character in the line\n", 1},
+         {"checkedends.c", "null character in the line\n", 1},
+         {"readthree.c", "1 of 3 items read\n", 1},
+         {"fromdoublechecked.c", "null character in the line\n", 1},
+         {"wordchecked.c", "null character in the word\n", 1},
+         {"readfrom.cpp", std::string("text after the number: \0\n", 25), 1},
+         {"hexfrom.cpp", std::string("text after the number: \0\n", 25), 1},
+     }},
+    {"NullCharacterBeyondTheArray",
+     zeros62 + "5" + std::string(1, '\0') + "\n",
+     Feed::pipe,
+     {
+         {"readint.c", "null character in the line\n", 1},
+         {"readhex.c", "null character in the line\n", 1},
+         {"readfloat.c", "null character in the line\n", 1},
+         {"readbase0.c", "null character in the line\n", 1},
+         {"checkedends.c", "null character in the line\n", 1},
+         {"readthree.c", "1 of 3 items read\n", 1},
+         {"fromdoublechecked.c", "null character in the line\n", 1},
+         {"wordchecked.c", "word too long\n", 1},
+         {"readfrom.cpp", std::string("text after the number: \0\n", 25), 1},
+         {"hexfrom.cpp", std::string("text after the number: \0\n", 25), 1},
+     }},
+    {"NullCharacterInTheWord",
+     std::string("1 2.5 w\0x\n", 10),
+     Feed::pipe,
+     {
+         {"readint.c", "null character in the line\n", 1},
+         {"readhex.c", "null character in the line\n", 1},
+         {"readfloat.c", "null character in the line\n", 1},
+         {"readbase0.c", "null character in the line\n", 1},
+         {"checkedends.c", "null character in the line\n", 1},
+         {"readthree.c", "null character in the word\n", 1},
+         {"fromdoublechecked.c", "null character in the line\n", 1},
+         {"wordchecked.c", "1\n", 0},
+         {"readfrom.cpp", std::string("text after the number:  2.5 w\0x\n", 32), 1},
+         {"hexfrom.cpp", std::string("text after the number:  2.5 w\0x\n", 32), 1},
+     }},
     {"ReadErrorInMidLine",
      "1",
      Feed::heldOpenPipe,
@@ -459,19 +521,20 @@ const HostileLine hostileLines[] = {
 INSTANTIATE_TEST_SUITE_P(HostileLines, CarefulPrograms, testing::ValuesIn(hostileLines), RowName());
 
 // The careful C programs that read a line share one way of reading it, so that a learner meets
-// one rule: readint's readLine and onlySpace, word for word.
+// one rule: readLine and onlySpace of readline.h, which each includes and none defines again.
 TEST(CarefulPrograms, ReadALineOneWay) {
   const std::vector<ExampleProgram> examples = examplePrograms();
-  const std::string &model = exampleProgram(examples, "readint.c").source;
-  const std::size_t from = model.find("/* Reads one whole line");
-  const std::size_t to = model.find("int main(void)");
-  ASSERT_TRUE(from != std::string::npos && to != std::string::npos)
-      << "readint.c holds no readLine and onlySpace before its main";
-  const std::string pattern = model.substr(from, to - from);
-  for (const char *file :
-       {"readhex.c", "readfloat.c", "readbase0.c", "checkedends.c", "fromdoublechecked.c"}) {
-    EXPECT_NE(exampleProgram(examples, file).source.find(pattern), std::string::npos)
-        << file << " does not read its line with readint's readLine and onlySpace";
+  for (const char *file : {"readint.c", "readhex.c", "readfloat.c", "readbase0.c", "checkedends.c",
+                           "fromdoublechecked.c"}) {
+    const std::vector<std::string> headers = includedHeaders(exampleProgram(examples, file));
+    EXPECT_EQ(headers, std::vector<std::string>{"readline.h"})
+        << file << " does not read its line with readline.h's readLine and onlySpace";
+  }
+  for (const ExampleProgram &program : examples) {
+    for (const char *definition : {"*readLine(char", "onlySpace(const char *text)"}) {
+      EXPECT_EQ(program.source.find(definition), std::string::npos)
+          << program.file << " defines " << definition << " of its own, besides readline.h's";
+    }
   }
 }
 

@@ -70,8 +70,9 @@ std::vector<Example> examplesIn(const CodeBlock &block, const std::string &docum
   return examples;
 }
 
-// The file that a block's first line names, as in "/* readint.c: ... */" or "// name.cpp",
-// with the rest of that comment; an empty name when the block is no such program.
+// The file that a block's first line names, as in "/* readint.c: ... */", "// name.cpp" or
+// "/* readline.h: ... */", with the rest of that comment; an empty name when the block is no
+// such program or header.
 std::pair<std::string, std::string> namedFile(const CodeBlock &block) {
   if (block.lines.empty()) {
     return {};
@@ -83,7 +84,7 @@ std::pair<std::string, std::string> namedFile(const CodeBlock &block) {
   const std::size_t start = 3;
   const std::size_t end = first.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_.", start);
   const std::string name = first.substr(start, end == std::string::npos ? end : end - start);
-  if (!name.ends_with(".c") && !name.ends_with(".cpp")) {
+  if (!name.ends_with(".c") && !name.ends_with(".cpp") && !name.ends_with(".h")) {
     return {};
   }
   return {name, end == std::string::npos ? "" : first.substr(end)};

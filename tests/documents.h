@@ -56,14 +56,15 @@ std::vector<ExampleProgram> examplePrograms();
 inline constexpr const char *examplesFolder = "docs/examples";
 
 // A program that a document shows: a code block whose first line names its file, a copy of that
-// file of docs/examples without its licence line.
+// file of docs/examples without its licence line. A header that the programs include, NAME.h,
+// is shown in the same way.
 struct ShownProgram {
-  std::string file; // NAME.c or NAME.cpp
+  std::string file; // NAME.c, NAME.cpp or NAME.h
   int line = 0;     // where its block begins
   std::string source;
 };
 
-// The programs shown in a document.
+// The programs and headers shown in a document.
 std::vector<ShownProgram> programsOf(const std::string &document);
 
 // A block of "$ command" examples that run or build programs of docs/examples, each named in a

@@ -3,9 +3,14 @@
 #include "example_build.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <unistd.h>
+
+#include "project.h"
 
 #ifndef CONVERSIONS_CXX_COMPILER
 #error "the build names its C++ compiler in CONVERSIONS_CXX_COMPILER"
@@ -52,6 +57,31 @@ const ExampleProgram &exampleProgram(const std::vector<ExampleProgram> &programs
     }
   }
   throw std::runtime_error(file + " is no program of " + examplesFolder);
+}
+
+std::vector<std::string> includedHeaders(const ExampleProgram &program) {
+  std::vector<std::string> headers;
+  std::istringstream lines(program.source);
+  const std::string include = "#include \"";
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(include)) {
+      const std::size_t end = line.find('"', include.size());
+      headers.push_back(line.substr(include.size(), end - include.size()));
+    }
+  }
+  return headers;
+}
+
+void placeExample(const std::string &folder, const ExampleProgram &program) {
+  std::ofstream(std::filesystem::path(folder) / program.file) << program.source;
+  for (const std::string &header : includedHeaders(program)) {
+    const std::string text = fileText(sourcePath(std::string(examplesFolder) + "/" + header));
+    if (text.empty()) {
+      throw std::runtime_error(program.file + " includes " + header + ", which is no file of " +
+                               examplesFolder);
+    }
+    std::ofstream(std::filesystem::path(folder) / header) << text;
+  }
 }
 
 Outcome buildExample(const ExampleCompilers &compilers, const std::string &folder,

@@ -2,7 +2,7 @@
 // errors, and write what the documents' runs of them show; a counter-example that must not
 // compile does not. A page that shows one shows the file as it stands.
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,7 +65,7 @@ TEST_P(DocumentPrograms, WriteWhatTheirRunsShow) {
         const ExampleProgram &program = exampleProgram(programs, file);
         const std::string where = document + ":" + std::to_string(block.line) + ": " +
                                   program.file + (asCxx && program.asCxx ? " as C++20" : "");
-        std::ofstream(folder.path() + "/" + program.file) << program.source;
+        placeExample(folder.path(), program);
         const Outcome outcome = buildExample(compilers, folder.path(), program, asCxx);
         if (program.compiles) {
           const testing::AssertionResult clean = endedWith(outcome, "");
@@ -127,11 +127,42 @@ TEST(ExamplePrograms, AreShownOrLinkedAndRun) {
   }
 }
 
+// Every header of docs/examples carries its licence line and a naming comment, is shown by a
+// document, and is included by a program, which the tests build with the header beside it.
+TEST(ExamplePrograms, IncludeHeadersThatAreShown) {
+  std::vector<std::string> shown;
+  for (const std::string &document : documents()) {
+    for (const ShownProgram &program : programsOf(document)) {
+      shown.push_back(program.file); // cppcheck-suppress useStlAlgorithm
+    }
+  }
+  std::vector<std::string> included;
+  for (const ExampleProgram &program : examplePrograms()) {
+    const std::vector<std::string> headers = includedHeaders(program);
+    included.insert(included.end(), headers.begin(), headers.end());
+  }
+  for (const auto &entry : std::filesystem::directory_iterator(sourcePath(examplesFolder))) {
+    const std::string header = entry.path().filename().string();
+    if (!header.ends_with(".h")) {
+      continue;
+    }
+    const std::string text = fileText(entry.path().string());
+    std::string opening = "/* SPDX-License-Identifier: MIT */\n/* ";
+    opening.append(header).append(": ");
+    EXPECT_TRUE(text.starts_with(opening))
+        << header << " does not begin with its licence line and a line that names it";
+    EXPECT_NE(std::find(shown.begin(), shown.end(), header), shown.end())
+        << header << " is shown by no document";
+    EXPECT_NE(std::find(included.begin(), included.end(), header), included.end())
+        << header << " is included by no program";
+  }
+}
+
 // The overview shows, for each conversion that the programs leave unchecked, a program that
-// checks it: text read with fgets, then converted with an end pointer and errno.
+// checks it: a line read whole with readLine, then converted with an end pointer and errno.
 TEST(DocumentPrograms, TheOverviewChecksEachConversion) {
   const std::vector<ShownProgram> programs = programsOf("man/conversions.7");
-  for (const std::string call : {"fgets(", "strtol(", "strtoul(", "strtof("}) {
+  for (const std::string call : {"readLine(", "strtol(", "strtoul(", "strtof("}) {
     EXPECT_TRUE(std::any_of(programs.begin(), programs.end(),
                             [&](const ShownProgram &program) {
                               return program.source.find(call) != std::string::npos;

@@ -3,13 +3,16 @@
 #include <ctype.h>
 #include <errno.h>
 #include <stdio.h>
+#include <string.h>
 
 int main(void) {
   int integer = 0;
   float real = 0;
   char word[24] = "";
+  int start = 0; /* %n: the characters read before the word */
+  int end = 0;   /* %n: the characters read up to its end */
   errno = 0;
-  int assigned = scanf("%d %f %23s", &integer, &real, word);
+  int assigned = scanf("%d %f %n%23s%n", &integer, &real, &start, word, &end);
   if (ferror(stdin)) { /* before the first item or after any */
     puts("read error");
     return 1;
@@ -33,6 +36,10 @@ int main(void) {
   }
   if (next != EOF && !isspace(next)) {
     puts("word too long");
+    return 1;
+  }
+  if (strlen(word) != (size_t)(end - start)) { /* strlen stops at a null character */
+    puts("null character in the word");
     return 1;
   }
   printf("%d %f %s\n", integer, (double)real, word);
