@@ -153,6 +153,11 @@ INSTANTIATE_TEST_SUITE_P(Programs, Hardening, testing::ValuesIn(hardeningCases),
 
 TEST(Linkage, RedefinitionKeepsItsGlobalAHoldingOne) {
   const std::string program = programPath("redefinition");
+  if (!contains(readelf({"-S"}, "redefinition"), " .symtab ")) {
+    GTEST_SKIP() << program
+                 << " is stripped, as packages install programs: no symbol table "
+                    "names the global a";
+  }
   const Outcome symbols = run({.program = "/usr/bin/nm", .args = {program}});
   const std::size_t at = symbols.out.find(" D a\n");
   ASSERT_NE(at, std::string::npos) << "no initialized global a: " << symbols.describe();
