@@ -108,7 +108,21 @@ constexpr bool toolchainFortifiesPrintf = __fortify_use_clang != 0;
 constexpr bool toolchainFortifiesPrintf = false;
 #endif
 
+// glibc fortifies only optimized code; the build fortifies wherever it optimizes. This test is
+// compiled with the programs' build type and flags, so it optimizes where they do. Built beside
+// installed programs (CONVERSIONS_PROGRAM_DIR), it takes them for an optimized build's.
+#if defined(__OPTIMIZE__)
+constexpr bool buildOptimizes = true;
+#else
+constexpr bool buildOptimizes = false;
+#endif
+
 TEST_P(Hardening, CallsFortifiedFormattedOutput) {
+  if (!buildOptimizes) {
+    GTEST_SKIP() << "this build does not optimize, as with DEB_BUILD_OPTIONS=noopt or a build "
+                    "type Debug, or None without -O in CXXFLAGS; glibc fortifies only optimized "
+                    "code";
+  }
   if (!toolchainFortifiesPrintf) {
     GTEST_SKIP() << "this compiler and C library have no fortified printf for C++: glibc "
                     "fortifies printf for GCC, and for Clang from glibc 2.40 on";
@@ -134,6 +148,11 @@ INSTANTIATE_TEST_SUITE_P(Programs, Hardening, testing::ValuesIn(programNames()),
 
 TEST(Linkage, RedefinitionKeepsItsGlobalAHoldingOne) {
   const std::string program = programPath("redefinition");
+  if (!contains(readelf({"-S"}, "redefinition"), " .symtab ")) {
+    GTEST_SKIP() << program
+                 << " is stripped, as packages install programs: no symbol table "
+                    "names the global a";
+  }
   const Outcome symbols = run({.program = "/usr/bin/nm", .args = {program}});
   const std::size_t at = symbols.out.find(" D a\n");
   ASSERT_NE(at, std::string::npos) << "no initialized global a: " << symbols.describe();

@@ -19,15 +19,18 @@ std::set<std::string> listedPackages(const std::set<std::string> &kinds) {
   for (const std::string &line : linesOf(sourcePath(".ci/packages"))) {
     std::istringstream words(line);
     std::string package;
-    std::string kind;
     if (!(words >> package) || package.starts_with("#")) {
       continue;
     }
-    words >> kind;
-    EXPECT_TRUE(kind == "tests" || kind == "ci" || kind == "reader")
-        << ".ci/packages: " << package << " has the kind \"" << kind << "\"";
-    if (kinds.contains(kind)) {
-      packages.insert(package);
+    std::string kindsOfLine;
+    words >> kindsOfLine;
+    std::istringstream each(kindsOfLine);
+    for (std::string kind; std::getline(each, kind, ',');) {
+      EXPECT_TRUE(kind == "tests" || kind == "ci" || kind == "reader")
+          << ".ci/packages: " << package << " has the kind \"" << kind << "\"";
+      if (kinds.contains(kind)) {
+        packages.insert(package);
+      }
     }
   }
   return packages;
@@ -41,13 +44,17 @@ TEST(Packages, ReadmeInstallsWhatTheTestsAndAReaderNeed) {
     std::string second;
     if (words >> first >> second && first == "apt-get" && second == "install") {
       std::set<std::string> packages;
-      for (std::string package; words >> package;) {
+      bool namesAFile = false;
+      for (std::string package; words >> package && package != "#";) {
+        namesAFile = namesAFile || package.find('/') != std::string::npos;
         packages.insert(package);
       }
-      installLines.push_back(packages);
+      if (!namesAFile) { // the line that installs a built package file is no list of packages
+        installLines.push_back(packages);
+      }
     }
   }
-  ASSERT_EQ(installLines.size(), 1U) << "README.md has one apt-get install line";
+  ASSERT_EQ(installLines.size(), 1U) << "README.md has one apt-get install line of packages";
   EXPECT_EQ(installLines[0], listedPackages({"tests", "reader"}));
 }
 
