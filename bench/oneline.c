@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The start-up baseline: a plain C program that prints one line. */
 #include <stdio.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The baseline for rangelist: a literal walk over every integer that prints each multiple of
 // seven with its own printf call.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for rangelist's output: as many bytes as its widest listing, written to standard
 // output with bare write calls of 64 KiB, a pipe's capacity, from one buffer that is
 // filled once. No number is made and no stream is used.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bitrow: shows the number at the start of a line in decimal, in hexadecimal and as 16 binary
 // digits.
 #include <cstdint>

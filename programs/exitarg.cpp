@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // exitarg: turns the first argument into the exit status.
 #include <cstdint>
 #include <cstdio>

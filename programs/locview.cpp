@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // locview: where a value, its by-value copy and a pointer to it are stored.
 #include <cstdint>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mixecho: reads an integer, a real number and a word with one scanf and writes them back.
 #include <cstdio>
 

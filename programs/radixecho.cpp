@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // radixecho: reads 32 bits in hexadecimal and shows them as unsigned hexadecimal and signed
 // decimal.
 #include <cstdint>

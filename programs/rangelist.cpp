@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rangelist: lists the multiples of seven between two typed ends, both ends included.
 //
 // It writes, byte for byte, what the plain C listing docs/listings/rangelist.c writes: both ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // redefinition: inside main a local a hides the global a.
 #include <cstdio>
 

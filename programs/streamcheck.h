@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The last step of every program that reads or writes: input that could not be read and output
 // that could not be written must not end as success.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // truthnorm: negating a nonzero value twice gives 1.
 #include <cstdio>
 

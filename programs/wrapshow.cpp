@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wrapshow: the Integer -1 read as unsigned is 4294967295.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bitrow: the number at the start of a line in decimal, hexadecimal and sixteen binary digits.
 #include <string>
 

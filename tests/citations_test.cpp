@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every place of a standard that README.md, docs/*.md and the manual pages cite is one that
 // exists: a C++20 stable name of N4861, such as [expr.mul], or a clause of C17 (N2176), such as
 // 6.5.5, F.5 or Annex F, each in the table below with its title as the standard gives it.

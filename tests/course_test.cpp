@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pages that a course reads in order: README.md gives the path through them, the table of
 // what C and C++ leave open names every program and a clause in each row, every program has
 // its three exercises, rising from easy to hard, with their answers apart, and every answer is

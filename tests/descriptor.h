@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the harness's own files share: a descriptor that closes itself, pipes, and failures that
 // say which call failed and why.
 #pragma once

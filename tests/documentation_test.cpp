@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The documents say what the programs do: every "$ command" shown in README.md, docs/*.md and
 // the manual pages runs, with the built programs first on PATH, and writes the lines shown
 // under it. The manual pages have their standard sections and never break a program's name.

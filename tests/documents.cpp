@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the documents as the tests need them: code blocks, examples and shown programs.
 #include "documents.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the document tests read from README.md, docs/*.md and the manual pages: their code
 // blocks, the "$ command" examples in them, and the C programs of docs/examples that they show
 // and run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // exitarg: the first argument, converted as atoi converts it, becomes the exit status.
 #include <string>
 

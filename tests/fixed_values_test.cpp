@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wrapshow, redefinition and truthnorm: one fixed line each, whatever the arguments and input.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each glibc version seen reads for the inputs that glibc versions read differently.
 #include "glibc_reading.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs that glibc versions read differently, where C leaves the result to the C library or
 // where older glibc departs from C: a table row of such an input states what each glibc version
 // seen so far gives, and the run must give the reading of the glibc that the test process runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A row whose reading differs between glibc versions passes with the reading of the glibc that
 // runs, the oldest one's for a version that it does not list, and fails with a message that
 // shows what came; a row must state each version seen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness that the tests start the programs with, in five parts, each with its header:
 //
 //   process.h           running a program: Invocation, what a run asks for; run(), which starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness ends every process that it starts: on timeout, when the test process dies and
 // when ctest dies. It gives the program the streams and limits that a test asks for, counts its
 // write calls, and makes its temporary folders where TMPDIR says. How the test binary itself

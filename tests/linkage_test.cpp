@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each program needs the C library alone at run time and is hardened as distributions build.
 #include <cstdio>
 #include <initializer_list>

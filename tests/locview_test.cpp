@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // locview: the relations between the five printed fields hold in every run; the addresses vary.
 #include <optional>
 #include <string>

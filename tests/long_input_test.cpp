@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Very long input: a 10 MB line, a 100 MB run of digits as one token, a 100 MB word. Every
 // program ends with its documented output. (bench/long-input measures their memory.)
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests' main: a test process that ctest started ends with ctest, whatever it is called, and
 // with it every program that it started.
 #include <cerrno>

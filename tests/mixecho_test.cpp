@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mixecho: an integer, a single-precision real number and a word, read by one scanf.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output that cannot be written: a program reports it on standard error and ends with status 1.
 #include <algorithm>
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run: the program starts with a fixed environment in a process group of its own (child.h),
 // its streams are fed and collected (pump.h), then it is waited for and its outcome told.
 #include "process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a program as a process: what a run asks for, how it ended, and the argument and
 // environment vectors that it starts with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The project's own helpers for the tests.
 #include "project.h"
 

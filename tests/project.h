@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The project's own helpers for the tests: where the programs and the sources are, files read
 // whole, texts shown with their invisible bytes, what rangelist lists, temporary folders,
 // locview's field relations, and the runs and checks that many tests share.

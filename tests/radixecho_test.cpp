@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // radixecho: 32 bits read by "%x", shown as unsigned hexadecimal and as signed decimal.
 #include <string>
 

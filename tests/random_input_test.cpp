@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random input, drawn from each program's grammar and well beyond it: every run must end with
 // status 0, nothing on standard error and output of the documented shape.
 #include <algorithm>

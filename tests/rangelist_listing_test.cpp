@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rangelist: every byte of the listing of wide ranges, the widest included, against a walk over
 // every integer, compared through a digest of the stream as it comes.
 #include <algorithm>

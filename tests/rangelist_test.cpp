@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rangelist: prompts, echo line and listing for typed ends, read as "%d" reads them.
 #include <cstdint>
 #include <random>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input that cannot be read: the run goes on as with empty input, then the program says
 // why on standard error and ends with status 1. The end of input and text that is no number
 // stay silent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Under a 16 KiB stack every program still reports why it failed.
 #include <string>
 #include <vector>

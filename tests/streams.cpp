@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixtures of a program's standard streams, and its limits.
 #include "streams.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a program's standard streams are and what limits it runs under: the fixtures that a test
 // picks in its Invocation, and how the harness sets them up.
 #pragma once

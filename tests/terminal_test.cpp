@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In a terminal each prompt must show before the read that it asks for.
 #include <string>
 #include <vector>

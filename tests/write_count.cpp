@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counting a program's write calls by tracing it.
 #include "write_count.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counting a program's write calls: the harness traces the program with ptrace, and reads the
 // kernel's count of its write calls while it stops at its exit.
 #pragma once
