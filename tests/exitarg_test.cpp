@@ -67,11 +67,10 @@ TEST(Exitarg, UnwritableMessageStillExits255Silently) {
 
 // The table's runs, and the run without an argument of the test above.
 std::vector<TableRun> exitargRuns() {
+  const auto runOf = [](const ArgumentCase &row) { return TableRun{row.name, row.args, ""}; };
   std::vector<TableRun> runs;
   std::transform(std::begin(argumentCases), std::end(argumentCases), std::back_inserter(runs),
-                 [](const ArgumentCase &row) {
-                   return TableRun{row.name, row.args, ""};
-                 });
+                 runOf);
   runs.push_back({"WithoutArgument", {}, std::nullopt});
   return runs;
 }

@@ -81,10 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Reports, LocviewRelations, testing::ValuesIn(reportCase
 } // namespace
 
 std::vector<TableRun> locviewRuns() {
+  const auto runOf = [](const RunCase &row) { return TableRun{row.name, row.args, row.input}; };
   std::vector<TableRun> runs;
-  std::transform(std::begin(runCases), std::end(runCases), std::back_inserter(runs),
-                 [](const RunCase &row) {
-                   return TableRun{row.name, row.args, row.input};
-                 });
+  std::transform(std::begin(runCases), std::end(runCases), std::back_inserter(runs), runOf);
   return runs;
 }

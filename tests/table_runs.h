@@ -18,10 +18,9 @@ struct TableRun {
 
 // The runs of a table whose rows give a name and standard input, without arguments.
 template <class Row, std::size_t rows> std::vector<TableRun> inputsOf(const Row (&table)[rows]) {
+  const auto runOf = [](const Row &row) { return TableRun{row.name, {}, row.input}; };
   std::vector<TableRun> runs;
-  std::transform(std::begin(table), std::end(table), std::back_inserter(runs), [](const Row &row) {
-    return TableRun{row.name, {}, row.input};
-  });
+  std::transform(std::begin(table), std::end(table), std::back_inserter(runs), runOf);
   return runs;
 }
 
