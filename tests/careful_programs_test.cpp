@@ -3,6 +3,7 @@
 // read, holds on every line that a learner can type: one table of hostile lines, each row with
 // what each program writes and its exit status. A careful program reads a whole line or refuses
 // it with its reason, and never writes a wrong value with status 0.
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -116,10 +117,9 @@ class CarefulPrograms : public testing::TestWithParam<HostileLine> {};
 
 TEST_P(CarefulPrograms, ReadTheWholeLineOrSayWhyNot) {
   const HostileLine &row = GetParam();
-  std::vector<std::string> answered;
-  for (const Answer &answer : row.answers) {
-    answered.push_back(answer.program); // cppcheck-suppress useStlAlgorithm
-  }
+  std::vector<std::string> answered(row.answers.size());
+  std::transform(row.answers.begin(), row.answers.end(), answered.begin(),
+                 [](const Answer &answer) { return answer.program; });
   ASSERT_EQ(answered, carefulPrograms) << "a row without an answer for each careful program";
   const BuiltPrograms &built = builtPrograms();
   ASSERT_TRUE(built.why.empty()) << built.why;

@@ -3,6 +3,7 @@
 #include "documents.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -92,14 +93,14 @@ std::pair<std::string, std::string> namedFile(const CodeBlock &block) {
 }
 
 // Whether a command names the example program `file`: as ./NAME, alone or with a suffix after a
-// hyphen (./digits-checked), or as the file itself.
+// hyphen (./digits-ub), or as the file itself.
 bool namesProgram(const std::string &command, // NOLINT(bugprone-easily-swappable-parameters)
                   const std::string &file) {
   const auto partOfAName = [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '.';
   };
-  const std::string executable = "./" + file.substr(0, file.rfind('.'));
-  for (const std::string &word : {executable, file}) {
+  const std::array<std::string, 2> words = {"./" + file.substr(0, file.rfind('.')), file};
+  return std::any_of(words.begin(), words.end(), [&](const std::string &word) {
     for (std::size_t at = command.find(word); at != std::string::npos;
          at = command.find(word, at + 1)) {
       const std::size_t end = at + word.size();
@@ -108,8 +109,8 @@ bool namesProgram(const std::string &command, // NOLINT(bugprone-easily-swappabl
         return true;
       }
     }
-  }
-  return false;
+    return false;
+  });
 }
 
 } // namespace

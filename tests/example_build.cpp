@@ -2,6 +2,7 @@
 // Building the programs of docs/examples as a learner does.
 #include "example_build.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,12 +52,13 @@ ExampleCompilers exampleCompilers() {
 
 const ExampleProgram &exampleProgram(const std::vector<ExampleProgram> &programs,
                                      const std::string &file) {
-  for (const ExampleProgram &program : programs) {
-    if (program.file == file) {
-      return program;
-    }
+  const auto found =
+      std::find_if(programs.begin(), programs.end(),
+                   [&](const ExampleProgram &program) { return program.file == file; });
+  if (found == programs.end()) {
+    throw std::runtime_error(file + " is no program of " + examplesFolder);
   }
-  throw std::runtime_error(file + " is no program of " + examplesFolder);
+  return *found;
 }
 
 std::vector<std::string> includedHeaders(const ExampleProgram &program) {

@@ -61,6 +61,7 @@ long callNumber(std::string_view name) {
 
 } // namespace
 
+// cppcheck-suppress constParameter ; main takes its arguments in the form the language gives
 int main(int argc, char *argv[]) {
   if (argc < 6 || callNumber(argv[1]) < 0) {
     std::fputs("usage: failing_call read|write|close DESCRIPTOR NTH ERRNO PROGRAM [ARG...]\n",

@@ -98,9 +98,11 @@ TEST_P(StackLimitLoweredWhileWaiting, StillGivesTheWholeListing) {
     GTEST_SKIP() << "AddressSanitizer's frames do not fit what the environment leaves";
   }
   // 25,000 variables of three letters: some 320 KiB with their pointers, laid out under 8 MiB.
+  constexpr std::size_t variables = 25000;
   std::vector<std::string> environment;
+  environment.reserve(variables);
   const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
-  for (std::size_t index = 0; index < 25000; ++index) {
+  for (std::size_t index = 0; index < variables; ++index) {
     environment.push_back(
         {letters[index / 36 / 36], letters[index / 36 % 36], letters[index % 36], '='});
   }
