@@ -1,5 +1,5 @@
 /* SPDX-License-Identifier: MIT */
-/* readline.h: readLine and onlySpace, the careful programs' one way to read */
+/* readline.h: readLine and onlySpace, the careful programs' one way to read a line */
 #include <ctype.h>
 #include <stdio.h>
 
