@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,18 +14,6 @@
 #include "harness.h"
 
 namespace {
-
-// The cells of a Markdown table row, "| a | b |", without the blanks around each.
-std::vector<std::string> cellsOf(const std::string &row) {
-  std::vector<std::string> cells;
-  std::istringstream text(row.substr(1));
-  for (std::string cell; std::getline(text, cell, '|');) {
-    const std::size_t first = cell.find_first_not_of(' ');
-    const std::size_t last = cell.find_last_not_of(' ');
-    cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
-  }
-  return cells;
-}
 
 // The rows of the table of docs/left-open.md under its header and separator lines.
 std::vector<std::vector<std::string>> leftOpenRows() {

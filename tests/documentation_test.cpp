@@ -109,21 +109,12 @@ TEST(Readme, CtrlDEndsTheInputAtTheStartOfALineAndTwiceInMidLine) {
 // The table of docs/teachers.md gives, for each input, what mixecho writes after its prompt with
 // each glibc release: the column of the glibc that runs is what mixecho writes here.
 TEST(TeachersNotes, GlibcTableGivesWhatMixechoWritesHere) {
-  const auto cells = [](const std::string &row) {
-    std::vector<std::string> found;
-    for (std::size_t at = row.find('|'); at + 1 < row.size(); at = row.find('|', at + 1)) {
-      std::string cell = row.substr(at + 1, row.find('|', at + 1) - at - 1);
-      cell = cell.substr(cell.find_first_not_of(' '));
-      found.push_back(cell.substr(0, cell.find_last_not_of(' ') + 1));
-    }
-    return found;
-  };
   const auto unquoted = [](const std::string &cell) { return cell.substr(1, cell.size() - 2); };
   std::size_t column = 0;
   int rows = 0;
   for (const std::string &line : linesOf(sourcePath("docs/teachers.md"))) {
     if (line.starts_with("| standard input | glibc ")) {
-      const std::vector<std::string> header = cells(line);
+      const std::vector<std::string> header = cellsOf(line);
       for (column = 1; column < header.size(); ++column) {
         if (header[column].starts_with("glibc " + thisGlibcVersion() + " ") ||
             header[column] == "glibc " + thisGlibcVersion()) {
@@ -135,7 +126,7 @@ TEST(TeachersNotes, GlibcTableGivesWhatMixechoWritesHere) {
                      << thisGlibcVersion() << ", which runs here";
       }
     } else if (column != 0 && line.starts_with("| `")) {
-      const std::vector<std::string> row = cells(line);
+      const std::vector<std::string> row = cellsOf(line);
       ASSERT_GT(row.size(), column) << line;
       const std::string input = unquoted(row.front()) + "\n";
       EXPECT_TRUE(

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -139,6 +140,17 @@ std::vector<std::string> documents() {
   }
   std::sort(paths.begin() + 1, paths.end());
   return paths;
+}
+
+std::vector<std::string> cellsOf(const std::string &row) {
+  std::vector<std::string> cells;
+  std::istringstream text(row.substr(1));
+  for (std::string cell; std::getline(text, cell, '|');) {
+    const std::size_t first = cell.find_first_not_of(' ');
+    const std::size_t last = cell.find_last_not_of(' ');
+    cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
+  }
+  return cells;
 }
 
 std::vector<std::string> linesOf(const std::string &path) {

@@ -17,6 +17,9 @@ std::string documentName(const testing::TestParamInfo<std::string> &info);
 // The lines of a file, without their newlines; throws when the file cannot be read.
 std::vector<std::string> linesOf(const std::string &path);
 
+// The cells of a Markdown table row, "| a | b |", without the blanks around each.
+std::vector<std::string> cellsOf(const std::string &row);
+
 // The lines of a document as a reader sees them: for a manual page, each line with its roff
 // escapes undone; a line that the page would show otherwise stays as it is.
 std::vector<std::string> shownLines(const std::string &document);

@@ -2,13 +2,13 @@
 // Each program's steps as a short C listing, docs/listings/NAME.c, which a learner compiles as
 // it stands: built with cc as C17, it writes the bytes and ends with the exit status of the
 // program on every run of the program's table, and the program's pages point to it.
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "documents.h"
+#include "example_build.h"
 #include "harness.h"
 #include "table_runs.h"
 
@@ -36,18 +36,16 @@ TEST_P(Listing, WritesWhatTheProgramWritesOnItsTable) {
   ASSERT_FALSE(table.empty()) << "no table of runs for " << program << "'s listing";
   const TemporaryFolder folder;
   const std::string executable = folder.path() + "/" + program;
-  // cc as the test's own PATH finds it; the shell's status 127 says that it found none.
-  const char *path = std::getenv("PATH");
-  const Outcome built = run(
-      {.program = "/bin/sh",
-       .args = {"-c", "exec cc \"$@\"", "sh", "-std=c17", "-pedantic-errors", "-Wall", "-Wextra",
-                "-Werror", sourcePath(listingPath(program)), "-o", executable},
-       .environment = {"LC_ALL=C", std::string("PATH=") + (path != nullptr ? path : "/usr/bin")},
-       .noEnvironment = true});
-  if (built.exited() && built.exitCode() == 127) {
+  const std::string cc = exampleCompilers().c;
+  if (cc.empty()) {
     GTEST_SKIP() << "no C compiler: cc is on no directory of PATH, so " << listingPath(program)
                  << " was not compiled";
   }
+  // cc as the programs of docs/examples are built with it, in the same fixed environment.
+  const Outcome built = run({.program = cc,
+                             .args = {"-std=c17", "-pedantic-errors", "-Wall", "-Wextra", "-Werror",
+                                      sourcePath(listingPath(program)), "-o", executable},
+                             .timeoutSeconds = 120});
   ASSERT_TRUE(endedWith(built, "")) << listingPath(program) << " does not compile cleanly as C17";
   for (const TableRun &row : table) {
     const Outcome fromListing = run({.program = executable, .args = row.args, .input = row.input});
